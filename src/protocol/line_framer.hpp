@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Splits incoming bytes into lines. LF, CR or CR LF end a line; a CR ends its line at once and a
+// LF right after it is skipped, even when it arrives in a later piece. A line longer than the
+// cap is cut there and the rest of it dropped, so a peer that never ends a line costs no memory.
+namespace zr::protocol {
+
+class LineFramer {
+ public:
+  static constexpr std::size_t kDefaultMaxLine = 4096;
+  explicit LineFramer(std::size_t maxLine = kDefaultMaxLine);
+
+  void feed(std::string_view bytes);
+  // The next complete line, if one has arrived.
+  std::optional<std::string> next();
+  // At the end of the stream: the unterminated rest, if there is one.
+  std::optional<std::string> finish();
+
+ private:
+  std::size_t maxLine_;
+  std::string partial_;
+  std::deque<std::string> lines_;
+  bool skipLf_ = false;
+};
+
+}  // namespace zr::protocol
