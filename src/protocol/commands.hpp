@@ -10,9 +10,11 @@ inline constexpr std::string_view kLineEnd = "\n\r";
 // The zone text that addresses every zone of a unit.
 inline constexpr std::string_view kAllZones = "0";
 
-// Volume slider value to level text: at most 4 is "00", then two digits.
+// Volume slider value to level text: at most 4 is "00", then two digits. The wire holds two
+// digits only, so a value above 99 is clamped to "99".
 std::string volumeLevel(int value);
-// Balance, treble or bass slider value to level text: two digits.
+// Balance, treble or bass slider value to level text: two digits. Clamped to "00" below 0 and to
+// "99" above 99.
 std::string toneLevel(int value);
 
 std::string zoneQuery(std::string_view unit, std::string_view zone);

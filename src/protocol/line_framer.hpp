@@ -19,10 +19,16 @@ class LineFramer {
   void feed(std::string_view bytes);
   // The next complete line, if one has arrived.
   std::optional<std::string> next();
-  // At the end of the stream: the unterminated rest, if there is one.
+  // At the end of the stream: the unterminated rest, if there is one (already capped). Resets
+  // the partial line and the pending CR LF skip; complete lines not yet taken stay queued, so
+  // drain next() first to keep the order.
   std::optional<std::string> finish();
+  // Bytes held for the unterminated line; never more than the cap.
+  std::size_t buffered() const;
 
  private:
+  void appendCapped(std::string_view bytes);
+
   std::size_t maxLine_;
   std::string partial_;
   std::deque<std::string> lines_;
