@@ -1,0 +1,215 @@
+#include "platform/asio_network.hpp"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <asio/connect.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/address.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/write.hpp>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace zr {
+namespace {
+
+using asio::ip::tcp;
+
+std::error_code systemError(int code) {
+  return std::error_code(code, asio::error::get_system_category());
+}
+
+std::string targetText(const std::string& host, int port) {
+  return host + ":" + std::to_string(port);
+}
+
+std::vector<tcp::endpoint> resolve(asio::io_context& io, const std::string& host, int port) {
+  if (port < 1 || port > 65535) throw NetworkError("no such port: " + targetText(host, port));
+  const auto portNumber = static_cast<unsigned short>(port);
+  std::error_code error;
+  const auto address = asio::ip::make_address(host, error);
+  if (!error) return {tcp::endpoint(address, portNumber)};
+  tcp::resolver resolver(io);
+  const auto results =
+      resolver.resolve(host, std::to_string(port), tcp::resolver::numeric_service, error);
+  if (error) throw NetworkError("cannot resolve " + host + ": " + error.message());
+  std::vector<tcp::endpoint> endpoints;
+  for (const auto& entry : results) endpoints.push_back(entry.endpoint());
+  return endpoints;
+}
+
+// Every member takes the lock: a search thread may poll a probe that another thread closes.
+class AsioProbeSocket final : public ProbeSocket {
+ public:
+  explicit AsioProbeSocket(std::shared_ptr<asio::io_context> io) : io_(std::move(io)) {}
+
+  void beginConnect(const std::string& host, int port) override {
+    checkTarget(host);
+    const tcp::endpoint endpoint = resolve(*io_, host, port).front();
+    std::lock_guard lock(mutex_);
+    target_ = targetText(host, port);
+    result_.reset();
+    closed_ = false;
+    socket_.emplace(*io_);
+    std::error_code error;
+    socket_->open(endpoint.protocol(), error);
+    if (!error) socket_->non_blocking(true, error);
+    if (error) {
+      socket_.reset();
+      throw NetworkError("connect to " + target_ + ": " + error.message());
+    }
+    // socket::connect would block even in non-blocking mode; the plain call returns at once.
+    if (::connect(socket_->native_handle(), endpoint.data(), endpoint.size()) == 0) {
+      result_ = std::error_code();
+      return;
+    }
+    const int code = errno;
+    if (code != EINPROGRESS && code != EINTR) result_ = systemError(code);
+  }
+
+  bool completed() override {
+    std::lock_guard lock(mutex_);
+    return closed_ || outcomeKnown();
+  }
+
+  void finish() override {
+    std::lock_guard lock(mutex_);
+    if (closed_) throw NetworkError("probe of " + target_ + " was closed");
+    if (!socket_) throw NetworkError("probe has no connect to finish");
+    if (!outcomeKnown()) throw NetworkError("connect to " + target_ + " has not completed");
+    if (*result_) throw NetworkError("connect to " + target_ + ": " + result_->message());
+  }
+
+  void close() override {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    socket_.reset();
+  }
+
+ private:
+  // The socket turns writable once the connect has ended; SO_ERROR then tells how.
+  bool outcomeKnown() {
+    if (result_) return true;
+    if (!socket_) return false;
+    pollfd entry{socket_->native_handle(), POLLOUT, 0};
+    if (::poll(&entry, 1, 0) <= 0) return false;
+    int code = 0;
+    socklen_t size = sizeof code;
+    if (::getsockopt(entry.fd, SOL_SOCKET, SO_ERROR, &code, &size) != 0) code = errno;
+    result_ = systemError(code);
+    return true;
+  }
+
+  std::shared_ptr<asio::io_context> io_;
+  std::mutex mutex_;
+  std::optional<tcp::socket> socket_;
+  std::optional<std::error_code> result_;
+  std::string target_;
+  bool closed_ = false;
+};
+
+class AsioByteStream final : public ByteStream {
+ public:
+  AsioByteStream(std::shared_ptr<asio::io_context> io, tcp::socket socket, std::string target)
+      : io_(std::move(io)), socket_(std::move(socket)), target_(std::move(target)) {}
+
+  std::size_t readSome(char* buffer, std::size_t size) override {
+    if (closed_) return 0;
+    std::error_code error;
+    const std::size_t count = socket_.read_some(asio::buffer(buffer, size), error);
+    if (!error) return count;
+    if (error == asio::error::eof || closed_) return 0;
+    throw NetworkError("read from " + target_ + ": " + error.message());
+  }
+
+  void writeAll(std::string_view bytes) override {
+    std::lock_guard lock(writeMutex_);
+    if (closed_) throw NetworkError("link to " + target_ + " is closed");
+    std::error_code error;
+    // Asio sends with MSG_NOSIGNAL, so a peer that has gone away gives an error, not SIGPIPE.
+    asio::write(socket_, asio::buffer(bytes.data(), bytes.size()), error);
+    if (error) throw NetworkError("write to " + target_ + ": " + error.message());
+  }
+
+  void close() override {
+    if (closed_.exchange(true)) return;
+    // Shutting down wakes a blocked reader; the descriptor is released only with the stream, so
+    // its number is never reused under that reader.
+    std::error_code alreadyDisconnected;
+    socket_.shutdown(tcp::socket::shutdown_both, alreadyDisconnected);
+  }
+
+ private:
+  std::shared_ptr<asio::io_context> io_;
+  tcp::socket socket_;
+  std::string target_;
+  std::mutex writeMutex_;
+  std::atomic<bool> closed_ = false;
+};
+
+std::vector<HostAddress> interfaceAddresses() {
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) {
+    throw NetworkError("cannot list the interfaces: " + systemError(errno).message());
+  }
+  const std::unique_ptr<ifaddrs, decltype(&::freeifaddrs)> owner(list, &::freeifaddrs);
+  std::vector<HostAddress> addresses;
+  std::vector<HostAddress> others;
+  std::vector<HostAddress> ipv6;
+  for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+    if (entry->ifa_addr == nullptr || (entry->ifa_flags & IFF_UP) == 0) continue;
+    if (entry->ifa_addr->sa_family == AF_INET) {
+      const auto* in = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+      const asio::ip::address_v4 address(ntohl(in->sin_addr.s_addr));
+      (address.is_loopback() ? addresses : others).push_back({address.to_string(), true});
+    } else if (entry->ifa_addr->sa_family == AF_INET6) {
+      const auto* in6 = reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr);
+      asio::ip::address_v6::bytes_type bytes;
+      std::memcpy(bytes.data(), in6->sin6_addr.s6_addr, bytes.size());
+      ipv6.push_back({asio::ip::address_v6(bytes, in6->sin6_scope_id).to_string(), false});
+    }
+  }
+  addresses.insert(addresses.end(), others.begin(), others.end());
+  addresses.insert(addresses.end(), ipv6.begin(), ipv6.end());
+  return addresses;
+}
+
+}  // namespace
+
+AsioNetwork::AsioNetwork() : io_(std::make_shared<asio::io_context>()) {}
+
+std::shared_ptr<ProbeSocket> AsioNetwork::newProbeSocket() {
+  return std::make_shared<AsioProbeSocket>(io_);
+}
+
+std::shared_ptr<ByteStream> AsioNetwork::connect(const std::string& host, int port) {
+  checkTarget(host);
+  const auto endpoints = resolve(*io_, host, port);
+  tcp::socket socket(*io_);
+  std::error_code error;
+  asio::connect(socket, endpoints, error);
+  // Each line is written once and should leave at once.
+  if (!error) socket.set_option(tcp::no_delay(true), error);
+  if (error) throw NetworkError("connect to " + targetText(host, port) + ": " + error.message());
+  return std::make_shared<AsioByteStream>(io_, std::move(socket), targetText(host, port));
+}
+
+std::vector<HostAddress> AsioNetwork::ownAddresses() {
+  std::lock_guard lock(mutex_);
+  if (ownAddresses_) return *ownAddresses_;
+  return interfaceAddresses();
+}
+
+void AsioNetwork::setOwnAddresses(std::vector<HostAddress> addresses) {
+  std::lock_guard lock(mutex_);
+  ownAddresses_ = std::move(addresses);
+}
+
+}  // namespace zr
