@@ -1,0 +1,195 @@
+#include "platform/sqlite_store.hpp"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zr {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+const Entries kAwkwardEntries = {
+    {"切換變數1列表", "1"},
+    {"127.0.0.1紀錄名稱m1", "客廳"},
+    {"min_bt27", "Kitchen"},
+    {"source11", ""},
+    {"name01", "Bob's \"den\""},
+    {"'; DROP TABLE settings; --", "x' OR '1'='1"},
+    {"key with\nnewline", "value\r\nwith CR LF"},
+};
+
+class SqliteStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zr-store-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    path_ = (dir_ / "settings.db").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
+  std::string path_;
+};
+
+// A second connection, as another process would see the file.
+class RawConnection {
+ public:
+  explicit RawConnection(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    db_.reset(db);
+  }
+  bool execute(const char* sql) {
+    return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  std::vector<std::string> column(const char* sql) {
+    std::vector<std::string> rows;
+    sqlite3_exec(
+        db_.get(), sql,
+        [](void* out, int, char** values, char**) {
+          static_cast<std::vector<std::string>*>(out)->emplace_back(values[0]);
+          return 0;
+        },
+        &rows, nullptr);
+    return rows;
+  }
+
+ private:
+  struct Close {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+  };
+  std::unique_ptr<sqlite3, Close> db_;
+};
+
+TEST_F(SqliteStoreTest, ValuesSurviveReopeningCharacterForCharacter) {
+  {
+    SqliteStore store(path_);
+    for (const auto& [key, value] : kAwkwardEntries) {
+      store.write(key, value);
+      store.save();
+    }
+  }
+  SqliteStore reopened(path_);
+  for (const auto& [key, value] : kAwkwardEntries) {
+    EXPECT_EQ(reopened.find(key), value) << key;
+  }
+  EXPECT_EQ(RawConnection(path_).column("SELECT count(*) FROM settings"),
+            std::vector<std::string>{std::to_string(kAwkwardEntries.size())});
+}
+
+TEST_F(SqliteStoreTest, LookupIsExactAndLiteral) {
+  SqliteStore store(path_);
+  store.write("min_bt11", "Lounge");
+  store.write("'; DROP TABLE settings; --", "kept");
+  store.save();
+  const std::vector<std::string> kAbsent = {"min_bt1%",  "min_bt1_",    "MIN_BT11",
+                                            "min_bt11 ", "' OR '1'='1", ""};
+  for (const auto& key : kAbsent) {
+    EXPECT_EQ(store.find(key), std::nullopt) << key;
+    EXPECT_EQ(store.read(key, "ZONE1"), "ZONE1") << key;
+  }
+  EXPECT_EQ(store.read("min_bt11", "ZONE1"), "Lounge");
+  EXPECT_EQ(store.read("'; DROP TABLE settings; --", "gone"), "kept");
+}
+
+TEST_F(SqliteStoreTest, LaterWriteReplacesValueAcrossSessions) {
+  {
+    SqliteStore store(path_);
+    store.write("IP_CK", "127.0.20.1");
+    store.save();
+  }
+  {
+    SqliteStore store(path_);
+    store.write("IP_CK", "127.0.20.2");
+    store.save();
+    EXPECT_EQ(store.read("IP_CK", "192.168.0.0"), "127.0.20.2");
+  }
+  EXPECT_EQ(SqliteStore(path_).read("IP_CK", "192.168.0.0"), "127.0.20.2");
+}
+
+TEST_F(SqliteStoreTest, SaveCommitsWhatOtherConnectionsSee) {
+  SqliteStore store(path_);
+  RawConnection other(path_);
+  EXPECT_EQ(other.column("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+
+  store.write("ATIP", "127.0.20.3");
+  EXPECT_EQ(store.find("ATIP"), "127.0.20.3");
+  EXPECT_EQ(other.column("SELECT value FROM settings WHERE key = 'ATIP'"),
+            std::vector<std::string>{});
+
+  store.save();
+  EXPECT_EQ(other.column("SELECT value FROM settings WHERE key = 'ATIP'"),
+            std::vector<std::string>{"127.0.20.3"});
+}
+
+TEST_F(SqliteStoreTest, ClosingCommitsAnUnsavedWrite) {
+  {
+    SqliteStore store(path_);
+    store.write("partymode_ck02", "1");
+  }
+  EXPECT_EQ(SqliteStore(path_).find("partymode_ck02"), "1");
+}
+
+TEST_F(SqliteStoreTest, UnusableFileGivesAnErrorNamingIt) {
+  const fs::path directory = dir_ / "a-directory";
+  fs::create_directory(directory);
+  const fs::path notADatabase = dir_ / "notes.txt";
+  std::ofstream(notADatabase) << "These are not the settings you are looking for, "
+                                 "but they are long enough to fill a database header.\n";
+  struct Case {
+    std::string what;
+    std::string path;
+    std::string reason;
+  };
+  const std::vector<Case> kCases = {
+      {"missing directory", (dir_ / "missing" / "settings.db").string(),
+       "unable to open database file"},
+      {"directory", directory.string(), "unable to open database file"},
+      {"not a database", notADatabase.string(), "file is not a database"},
+  };
+  for (const auto& c : kCases) {
+    try {
+      SqliteStore store(c.path);
+      ADD_FAILURE() << c.what << ": opened";
+    } catch (const StoreError& error) {
+      EXPECT_EQ(std::string(error.what()), "settings store " + c.path + ": " + c.reason) << c.what;
+    }
+  }
+}
+
+TEST_F(SqliteStoreTest, FailedWriteLosesNothingAlreadyStored) {
+  SqliteStore store(path_);
+  store.write("IP_CK", "127.0.20.1");
+  store.save();
+
+  RawConnection other(path_);
+  ASSERT_TRUE(other.execute("BEGIN EXCLUSIVE"));
+  try {
+    store.write("IP_CK", "127.0.20.2");
+    ADD_FAILURE() << "write went through a held lock";
+  } catch (const StoreError& error) {
+    EXPECT_EQ(std::string(error.what()), "settings store " + path_ + ": database is locked");
+  }
+  EXPECT_EQ(store.find("IP_CK"), "127.0.20.1");
+  ASSERT_TRUE(other.execute("ROLLBACK"));
+
+  store.write("ATIP", "127.0.20.4");
+  store.save();
+  SqliteStore reopened(path_);
+  EXPECT_EQ(reopened.find("IP_CK"), "127.0.20.1");
+  EXPECT_EQ(reopened.find("ATIP"), "127.0.20.4");
+}
+
+}  // namespace
+}  // namespace zr
