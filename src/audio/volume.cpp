@@ -1,0 +1,47 @@
+#include "controller/control_v1.hpp"
+#include "protocol/commands.hpp"
+
+namespace zr {
+
+namespace {
+
+// The LED bar saturates at 38; there is no picture 19.
+std::string ledPicture(int v) {
+  if (v <= 4) return "img/bg_led_off";
+  if (v <= 21) return "img/bg_led_on_" + std::to_string(v - 3);
+  if (v >= 38) return "img/bg_led_on_27";
+  static constexpr int kFrom22[] = {20, 20, 20, 21, 21, 21, 22, 22, 23, 23, 24, 24, 25, 25, 26, 26};
+  return "img/bg_led_on_" + std::to_string(kFrom22[v - 22]);
+}
+
+}  // namespace
+
+// Number, cached level and LED bar for the slider's value; at 4 or less the slider rests at 4.
+void control_v1::showVolume(int v) {
+  read_V0 = protocol::volumeLevel(v);
+  if (v <= 4) Slider1.setValue(4);
+  VO_CK_TEXT.setText(v <= 4 ? "0" : std::to_string(v));
+  if (v > 4 && !parymode) {
+    // Before the first line from the device there is nothing to show.
+    if (auto line = readData_rx.get()) {
+      log(std::string(v <= 9 ? "readData_rx:" : "read_V0:") + std::to_string(line->size()));
+      log("readData_rx:" + *line);
+    }
+  }
+  VO_CK_image_ALL.setPicture(ledPicture(v));
+}
+
+void control_v1::Write_V0_CK() {
+  if (!音量鎖) return;
+  const int v = static_cast<int>(Slider1.value());
+  const std::string zone =
+      parymode ? std::string(protocol::kAllZones) : std::to_string(Select_button_RX);
+  const std::string text = protocol::volumeLine(machine.get(), zone, protocol::volumeLevel(v));
+  send(text);
+  log(text);
+  showVolume(v);
+}
+
+void control_v1::Write_V0_CK01() { showVolume(static_cast<int>(Slider1.value())); }
+
+}  // namespace zr

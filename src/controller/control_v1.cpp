@@ -1,0 +1,104 @@
+#include "controller/control_v1.hpp"
+
+#include <utility>
+
+namespace zr {
+
+namespace {
+
+using Method = void (control_v1::*)();
+
+// The operations that widget events and the headless driver call by name.
+const std::pair<const char*, Method> kOperations[] = {
+    {"延遲重新連線開關", &control_v1::延遲重新連線開關},
+    {"power", &control_v1::power},
+    {"Write_V0_CK", &control_v1::Write_V0_CK},
+    {"Write_BALANCE_CK", &control_v1::Write_BALANCE_CK},
+    {"Write_TREBLE_CK", &control_v1::Write_TREBLE_CK},
+    {"Write_BASS_CK", &control_v1::Write_BASS_CK},
+    {"Treble_Bass_TRUE", &control_v1::Treble_Bass_TRUE},
+    {"Treble_Bass_FALSE", &control_v1::Treble_Bass_FALSE},
+    {"b1_button", &control_v1::b1_button},
+    {"b2_button", &control_v1::b2_button},
+    {"b3_button", &control_v1::b3_button},
+    {"b4_button", &control_v1::b4_button},
+    {"b5_button", &control_v1::b5_button},
+    {"b6_button", &control_v1::b6_button},
+    {"b7_button", &control_v1::b7_button},
+    {"b8_button", &control_v1::b8_button},
+    {"b9_button", &control_v1::b9_button},
+    {"b10_button", &control_v1::b10_button},
+    {"b11_button", &control_v1::b11_button},
+    {"min_bt_1", &control_v1::min_bt_1},
+    {"min_bt_2", &control_v1::min_bt_2},
+    {"min_bt_3", &control_v1::min_bt_3},
+    {"min_bt_4", &control_v1::min_bt_4},
+    {"min_bt_5", &control_v1::min_bt_5},
+    {"min_bt_6", &control_v1::min_bt_6},
+    // Called by the code itself, reachable by name for scripts and tests.
+    {"analysis", &control_v1::analysis},
+    {"analysis1", &control_v1::analysis1},
+    {"恢復開鎖狀態", &control_v1::恢復開鎖狀態},
+    {"touch_STAR", &control_v1::touch_STAR},
+    {"Write_V0_CK01", &control_v1::Write_V0_CK01},
+    {"延遲重新連線", &control_v1::延遲重新連線},
+};
+
+}  // namespace
+
+control_v1::control_v1(control_v1_statics& s, ControllerServices services, WidgetRegistry& widgets)
+    : statics(s),
+      machine(s.machine),
+      Tcp_ck(s.Tcp_ck),
+      parymode(s.parymode),
+      parymode_CK(s.parymode_CK),
+      判斷6或4開關(s.判斷6或4開關),
+      min_bt(s.min_bt),
+      min_bt1(s.min_bt1),
+      Select_button(s.Select_button),
+      Select_button1(s.Select_button1),
+      Select_button_RX(s.Select_button_RX),
+      mDirection_ms(s.mDirection_ms),
+      mDirection_ms_ck(s.mDirection_ms_ck),
+      P_ck(s.P_ck),
+      P2_vo_ck(s.P2_vo_ck),
+#define ZR_BIND(name) name(widgets.get<std::remove_reference_t<decltype(name)>>(#name)),
+#define ZR_BIND_PANEL(name, shown) ZR_BIND(name)
+#define ZR_BIND_SLIDER(name, min, max, start) ZR_BIND(name)
+      ZR_MAIN_LABELS(ZR_BIND) ZR_MAIN_IMAGES(ZR_BIND) ZR_MAIN_BUTTONS(ZR_BIND)
+          ZR_MAIN_INPUTS(ZR_BIND) ZR_MAIN_PANELS(ZR_BIND_PANEL) ZR_MAIN_SLIDERS(ZR_BIND_SLIDER)
+              ZR_MAIN_DROPDOWNS(ZR_BIND)
+#undef ZR_BIND
+#undef ZR_BIND_PANEL
+#undef ZR_BIND_SLIDER
+                  TT_Slider(widgets.get<Slider>("TT_Slider")),
+      services_(services),
+      widgets_(widgets) {
+  for (const auto& [name, method] : kOperations) expose(name, [this, m = method] { (this->*m)(); });
+}
+
+control_v1::~control_v1() = default;
+
+void control_v1::after(double seconds, const char* method, void (control_v1::*call)()) {
+  // The scene's delayed calls end with it, and the scene owns this controller.
+  services_.host.after(seconds, method, [this, call] { (this->*call)(); });
+}
+
+void control_v1::log(const std::string& line) { services_.host.log().write(line); }
+
+void control_v1::send(const std::string& text) {
+  std::shared_ptr<LineWriter> writer = sw;
+  if (!writer) throw NetworkError("no link to the device");
+  writer->send(text);
+  writer->flush();
+}
+
+Label& control_v1::zoneLabel(int zone) {
+  return widgets_.get<Label>("Text_b" + std::to_string(zone));
+}
+
+Image& control_v1::zoneImage(int zone) {
+  return widgets_.get<Image>("image_b" + std::to_string(zone));
+}
+
+}  // namespace zr

@@ -1,0 +1,242 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "controller/main_widgets.hpp"
+#include "controller/shared.hpp"
+#include "platform/host.hpp"
+#include "platform/line_io.hpp"
+#include "platform/network.hpp"
+#include "platform/store.hpp"
+
+namespace zr {
+
+// Class-wide state of the main screen's controller: owned by the app and handed to every new
+// controller, so it outlives each load of the main screen.
+struct control_v1_statics {
+  std::mutex stateLock;  // the one lock of every field that crosses threads
+
+  Shared<std::string> machine{stateLock, "1"};
+  Shared<bool> Tcp_ck{stateLock, false};
+  bool parymode = false;
+  bool parymode_CK = true;
+  int 判斷6或4開關 = 0;
+  int min_bt = 0;
+  int min_bt1 = 0;
+  int Select_button = 0;
+  int Select_button1 = 0;
+  int Select_button_RX = 0;
+  int mDirection_ms = 1;
+  bool mDirection_ms_ck = true;
+  bool P_ck = false;
+  bool P2_vo_ck = false;
+};
+
+// What the controller reaches of the platform.
+struct ControllerServices {
+  Host& host;
+  Store& store;
+  Network& network;
+};
+
+class control_v1 : public Component, public std::enable_shared_from_this<control_v1> {
+ public:
+  static constexpr int kDevicePort = 8080;
+
+  control_v1(control_v1_statics& statics, ControllerServices services, WidgetRegistry& widgets);
+  ~control_v1() override;
+
+  // Host hooks.
+  void start() override;  // scene start
+  void frame() override;  // frame loop
+  void paused(bool pause) override;
+  void focused(bool hasFocus) override;
+  void quitting() override;
+  void leave() override;
+
+  // Link.
+  bool IsServerConnectable(const std::string& host, int port, double timeOut);
+  void readData(std::shared_ptr<LineReader> reader);
+  void 延遲重新連線開關();
+  void 延遲重新連線();
+  void 重新連線();
+  void 兩秒後開啟();
+  // Closes the link and ends its reader (before connecting elsewhere).
+  void closeSequence();
+
+  // Status application.
+  void analysis();
+  void analysis1();
+  void 恢復開鎖狀態();
+  void touch_STAR();
+  void power();
+
+  // Volume and tone.
+  void Write_V0_CK();
+  void Write_V0_CK01();
+  void Write_BALANCE_CK();
+  void Write_TREBLE_CK();
+  void Write_BASS_CK();
+  void Treble_Bass_TRUE();
+  void Treble_Bass_FALSE();
+
+  // Zone selection.
+  void b1_button();
+  void b2_button();
+  void b3_button();
+  void b4_button();
+  void b5_button();
+  void b6_button();
+  void b7_button();
+  void b8_button();
+  void b9_button();
+  void b10_button();
+  void b11_button();
+  void min_bt_1();
+  void min_bt_2();
+  void min_bt_3();
+  void min_bt_4();
+  void min_bt_5();
+  void min_bt_6();
+
+  // Writes a command text through the link's writer, then flushes. Throws without a link.
+  void send(const std::string& text);
+  void log(const std::string& line);
+
+  // Class-wide fields.
+  control_v1_statics& statics;
+  Shared<std::string>& machine;
+  Shared<bool>& Tcp_ck;
+  bool& parymode;
+  bool& parymode_CK;
+  int& 判斷6或4開關;
+  int& min_bt;
+  int& min_bt1;
+  int& Select_button;
+  int& Select_button1;
+  int& Select_button_RX;
+  int& mDirection_ms;
+  bool& mDirection_ms_ck;
+  bool& P_ck;
+  bool& P2_vo_ck;
+
+  // Link. `ar` is the probe socket whose connect is pending; `tc` and `ns` are the link's socket
+  // and its stream, one object here.
+  Shared<std::shared_ptr<ProbeSocket>> tcp{statics.stateLock};
+  Shared<std::shared_ptr<ProbeSocket>> ar{statics.stateLock};
+  Shared<std::shared_ptr<ByteStream>> tc{statics.stateLock};
+  Shared<std::shared_ptr<ByteStream>> ns{statics.stateLock};
+  Shared<std::shared_ptr<LineWriter>> sw{statics.stateLock};
+  Shared<std::shared_ptr<LineReader>> sr{statics.stateLock};
+  Shared<bool> isConnect{statics.stateLock};
+  std::thread tSD;
+  std::thread tSD1;
+  std::thread tSD3;
+
+  // Status cache; `readData_rx` holds nothing until the first line arrives.
+  Shared<std::optional<std::string>> readData_rx{statics.stateLock};
+  Shared<std::string> read_Connection{statics.stateLock, "00"};
+  Shared<std::string> read_power{statics.stateLock, "0"};
+  Shared<std::string> read_Mute{statics.stateLock, "0"};
+  Shared<std::string> read_V0{statics.stateLock, "0"};
+  Shared<std::string> read_BL{statics.stateLock, "0"};
+  Shared<std::string> read_TR{statics.stateLock, "0"};
+  Shared<std::string> read_BS{statics.stateLock, "0"};
+  Shared<std::string> read_CH{statics.stateLock, "0"};
+
+  // Addresses.
+  Shared<std::string> IP_CK{statics.stateLock};
+  std::string ip4;
+  Shared<std::string> AATCP{statics.stateLock, ""};
+  std::string ipCK_2;
+  Shared<int> IP變數{statics.stateLock};
+  std::string ipCK_3 = "0";
+
+  // Flags handed to the frame loop.
+  bool 開啟延遲連線 = false;
+  bool 確認是否要重新連線 = false;
+  bool 時間到執行1S = false;
+  bool 自動尋找成功開啟 = false;
+  Shared<bool> 進入自動連線{statics.stateLock};
+  Shared<bool> 自動連線操作開關{statics.stateLock, true};
+  Shared<bool> 自動連線顯示文字執行{statics.stateLock};
+  // Cleared from the start: set, they would wipe the saved slots and drop the first link.
+  Shared<bool> toggle_button_IP1_bool{statics.stateLock};
+  Shared<bool> toggle_button_IP2_bool{statics.stateLock};
+  Shared<bool> toggle_button_IP3_bool{statics.stateLock};
+  Shared<std::string> toggle_button_IP_string_{statics.stateLock, ""};
+  bool toggle_button_IP1_save01 = false;
+  bool toggle_button_IP2_save02 = false;
+  bool toggle_button_IP3_save03 = false;
+  bool partymode_ckck = false;
+  Shared<int> 掃描開關{statics.stateLock};
+  Shared<int> toggle_Auto_ip{statics.stateLock};
+
+  // Other state.
+  std::string BT01_Data = "1";
+  bool 音量鎖 = true;
+
+  // Widgets of the main screen.
+#define ZR_LABEL_FIELD(name) Label& name;
+#define ZR_IMAGE_FIELD(name) Image& name;
+#define ZR_BUTTON_FIELD(name) Button& name;
+#define ZR_INPUT_FIELD(name) InputField& name;
+#define ZR_PANEL_FIELD(name, shown) Panel& name;
+#define ZR_SLIDER_FIELD(name, min, max, start) Slider& name;
+#define ZR_DROPDOWN_FIELD(name) Dropdown& name;
+#define ZR_PICTURE_FIELD(name) static constexpr const char* name = #name;
+  ZR_MAIN_LABELS(ZR_LABEL_FIELD)
+  ZR_MAIN_IMAGES(ZR_IMAGE_FIELD)
+  ZR_MAIN_BUTTONS(ZR_BUTTON_FIELD)
+  ZR_MAIN_INPUTS(ZR_INPUT_FIELD)
+  ZR_MAIN_PANELS(ZR_PANEL_FIELD)
+  ZR_MAIN_SLIDERS(ZR_SLIDER_FIELD)
+  ZR_MAIN_DROPDOWNS(ZR_DROPDOWN_FIELD)
+  ZR_MAIN_PICTURES(ZR_PICTURE_FIELD)
+#undef ZR_LABEL_FIELD
+#undef ZR_IMAGE_FIELD
+#undef ZR_BUTTON_FIELD
+#undef ZR_INPUT_FIELD
+#undef ZR_PANEL_FIELD
+#undef ZR_SLIDER_FIELD
+#undef ZR_DROPDOWN_FIELD
+#undef ZR_PICTURE_FIELD
+  // The volume slider, which goes off with the zone.
+  Slider& TT_Slider;
+
+ private:
+  // Schedules one of this controller's methods on the main thread.
+  void after(double seconds, const char* method, void (control_v1::*call)());
+
+  // Connect sequence of scene start and the frame-loop reconnect, failures ignored.
+  void connectSequence();
+  // Opens the link to `address` and starts its reader into `thread`.
+  void openLink(const std::string& address, std::thread& thread);
+  void handleLine(const std::string& line);
+  void frameLoopReconnect(bool& endFrame);
+
+  void selectZone(int zone);
+  void zoneSelectionStep();
+  void unitWideButtonStep();
+  void renameRow(int row);
+  void relabel();
+  void partySwitch();
+  void partyRestore();
+
+  void setPowerDependentControls(bool on);
+  void showVolume(int value);
+  using ToneLine = std::string (*)(std::string_view, std::string_view, std::string_view);
+  void sendTone(Slider& slider, ToneLine line, Shared<std::string>& field);
+
+  Label& zoneLabel(int zone);
+  Image& zoneImage(int zone);
+
+  ControllerServices services_;
+  WidgetRegistry& widgets_;
+};
+
+}  // namespace zr

@@ -1,0 +1,92 @@
+#include "controller/control_v1.hpp"
+#include "controller/parse.hpp"
+#include "settings/keys.hpp"
+
+namespace zr {
+
+namespace {
+
+void decrement(Shared<std::string>& address) {
+  address = std::to_string(parseDecimal(address.get()) - 1);
+}
+
+}  // namespace
+
+// Requests recorded by handlers, delayed calls and the search thread are carried out here, in a
+// fixed order. A failure ends this frame's work; the next frame starts again at the top.
+void control_v1::frame() {
+  Store& store = services_.store;
+
+  if (toggle_button_IP1_save01) {
+    decrement(AATCP);
+    log("toggle_button_IP1_save01=" + AATCP.get());
+    store.write(settings::decrementKey(1), AATCP);
+    store.save();
+    toggle_button_IP1_save01 = false;
+  }
+  if (toggle_button_IP2_save02) {
+    toggle_button_IP2_save02 = false;
+    decrement(AATCP);
+    store.write(settings::decrementKey(2), AATCP);
+    store.save();
+  }
+  if (toggle_button_IP3_save03) {
+    toggle_button_IP3_save03 = false;
+    decrement(AATCP);
+    store.write(settings::decrementKey(3), AATCP);
+    store.save();
+  }
+
+  if (開啟延遲連線) 延遲重新連線();
+
+  if (確認是否要重新連線) {
+    bool endFrame = false;
+    frameLoopReconnect(endFrame);
+    if (endFrame) return;
+  }
+
+  if (時間到執行1S) {
+    after(1.0, "兩秒後開啟", &control_v1::兩秒後開啟);
+    時間到執行1S = false;
+  }
+
+  // The search display: input is taken only while no search runs.
+  const bool searching = 進入自動連線;
+  自動連線連線按鈕.setInteractable(!searching);
+  手動連線輸入視窗.setInteractable(!searching);
+  齒輪停止動畫.setShown(!searching);
+  齒輪開始動畫.setShown(searching);
+  if (自動連線顯示文字執行) 載入中的IP顯示.setText("Loading IP: " + AATCP.get());
+
+  if (自動尋找成功開啟) {
+    自動尋找成功開啟 = false;
+    store.write(settings::kIP_CK, IP_CK);
+    store.save();
+    log("準備關閉程式");
+    services_.host.requestQuit();
+  }
+
+  if (Tcp_ck) {
+    if (P_ck) mDirection_ms_ck = false;
+    if (Slider1.value() <= 4) Slider1.setValue(4);
+    if (min_bt == 1) {
+      if (min_bt1 == 1) {
+        p3.setShown(true);
+        min_bt1 = 0;
+      }
+      min_bt = 0;
+      relabel();
+    }
+    zoneSelectionStep();
+    unitWideButtonStep();
+  }
+
+  if (partymode_ckck) partyRestore();
+}
+
+void control_v1::兩秒後開啟() {
+  services_.host.loadScene(1);
+  自動尋找成功開啟 = true;
+}
+
+}  // namespace zr

@@ -1,0 +1,21 @@
+#include "controller/parse.hpp"
+
+#include <charconv>
+#include <stdexcept>
+#include <string>
+
+namespace zr {
+
+int parseDecimal(std::string_view text) {
+  std::string_view t = text;
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  int value = 0;
+  auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (t.empty() || error != std::errc() || end != t.data() + t.size())
+    throw std::invalid_argument("not a decimal integer: \"" + std::string(text) + "\"");
+  return value;
+}
+
+}  // namespace zr

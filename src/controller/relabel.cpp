@@ -1,0 +1,47 @@
+#include "controller/control_v1.hpp"
+#include "settings/keys.hpp"
+
+namespace zr {
+
+namespace {
+
+struct ZoneRange {
+  int first;  // zone number of the unit's first zone
+  int count;  // 6 or 4
+};
+
+int zoneCount(int item) { return item == 0 ? 6 : 4; }
+
+// Zones are numbered across the chain, after the zones of the units below. A lower unit whose
+// drop-down holds neither choice numbers nothing.
+std::optional<ZoneRange> zoneRange(const std::string& unit, int s1, int s2, int s3) {
+  auto valid = [](int item) { return item == 0 || item == 1; };
+  if (unit == "1") return ZoneRange{1, zoneCount(s1)};
+  if (unit == "2" && valid(s1)) return ZoneRange{1 + zoneCount(s1), zoneCount(s2)};
+  if (unit == "3" && valid(s1) && valid(s2))
+    return ZoneRange{1 + zoneCount(s1) + zoneCount(s2), zoneCount(s3)};
+  return std::nullopt;
+}
+
+}  // namespace
+
+void control_v1::relabel() {
+  const std::string unit = machine;
+  const auto range = zoneRange(unit, zonepickS1.item(), zonepickS2.item(), zonepickS3.item());
+  if (!range) return;
+  auto name = [&](int k) {
+    const int zone = range->first + k - 1;
+    return services_.store.read(settings::zoneNameKey(unit, zone), settings::zoneNameDefault(zone));
+  };
+  for (int k = 1; k <= range->count; ++k)
+    widgets_.get<Label>("Text_b" + std::to_string(k) + "_3").setText(name(k));
+  for (int k = 1; k <= range->count; ++k) zoneLabel(k).setText(name(k));
+
+  const bool six = range->count == 6;
+  切換機器要關閉選項1.setShown(six);
+  切換機器要關閉選項2.setShown(six);
+  顯示6或4text.setText(six ? "6 ZONES" : "4 ZONES");
+  判斷6或4開關 = range->count;
+}
+
+}  // namespace zr

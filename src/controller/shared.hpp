@@ -1,0 +1,43 @@
+#pragma once
+
+#include <mutex>
+#include <utility>
+
+namespace zr {
+
+// A field that more than one thread reads or writes. Every access takes the controller's state
+// lock for that one field, reads or replaces the whole value, and lets go; no access holds the
+// lock across another field or a blocking call.
+template <class T>
+class Shared {
+ public:
+  Shared(std::mutex& lock, T value = T{}) : lock_(lock), value_(std::move(value)) {}
+  Shared(const Shared&) = delete;
+  Shared& operator=(const Shared&) = delete;
+
+  T get() const {
+    std::lock_guard guard(lock_);
+    return value_;
+  }
+  void set(T value) {
+    std::lock_guard guard(lock_);
+    value_ = std::move(value);
+  }
+  // Replaces the value and returns the one it held.
+  T exchange(T value) {
+    std::lock_guard guard(lock_);
+    std::swap(value_, value);
+    return value;
+  }
+  operator T() const { return get(); }
+  Shared& operator=(T value) {
+    set(std::move(value));
+    return *this;
+  }
+
+ private:
+  std::mutex& lock_;
+  T value_;
+};
+
+}  // namespace zr

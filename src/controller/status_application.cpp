@@ -1,0 +1,85 @@
+#include "controller/control_v1.hpp"
+#include "controller/parse.hpp"
+#include "protocol/commands.hpp"
+#include "settings/keys.hpp"
+
+namespace zr {
+
+void control_v1::setPowerDependentControls(bool on) {
+  TT_MUTE_button.setInteractable(on);
+  TT_Balance.setInteractable(on);
+  TT_Slider.setEnabled(on);
+  TT_Source.setInteractable(on);
+}
+
+// Shows the status that the reader cut from the last status line, without sending anything back.
+void control_v1::analysis() {
+  // The lock reopens whatever step this ends at, so one bad status line cannot keep slider
+  // moves from the device for good.
+  after(0.5, "恢復開鎖狀態", &control_v1::恢復開鎖狀態);
+
+  const bool on = read_power.get() == "1";
+  POWER_BUTTON_Image.setPicture(on ? POWER_ON_1 : POWER_OFF_1);
+  setPowerDependentControls(on);
+  Mute_BUTTON_Image.setPicture(read_Mute.get() == "1" ? Mute_OFF_1 : Mute_ON_1);
+
+  const int volume = parseDecimal(read_V0.get());
+  音量鎖 = false;
+  Slider1.setValue(volume <= 4 ? 0 : volume);
+  Write_V0_CK01();
+
+  const int balance = parseDecimal(read_BL.get());
+  const int treble = parseDecimal(read_TR.get());
+  const int bass = parseDecimal(read_BS.get());
+  Slider_BALANCE.setValue(balance);
+  Slider_TREBLE.setValue(treble);
+  Slider_BASS.setValue(bass);
+
+  mDirection_ms_ck = true;
+  if (!P2_vo_ck) return;
+
+  const int source = parseDecimal(read_CH.get());
+  if (source >= 1 && source <= 6) {
+    for (int n = 1; n <= 6; ++n)
+      widgets_.get<Image>("image_CH" + std::to_string(n))
+          .setPicture(n == source ? CH_true : CH_false);
+    for (int n = 1; n <= 6; ++n) {
+      const std::string name =
+          services_.store.read(settings::sourceNameKey(n), settings::sourceNameDefaultOnStatus(n));
+      widgets_.get<Label>("source" + std::to_string(n)).setText(name);
+      widgets_.get<InputField>("mainInputField_" + std::to_string(n)).setText(name);
+    }
+    CH_text.setText(std::to_string(source));
+    CH_text1.setText(widgets_.get<Label>("source" + std::to_string(source)).text());
+  }
+  log("read_CH:" + read_CH.get());
+}
+
+// Party mode was just switched on: the zone asked last gives its state to the whole unit.
+void control_v1::analysis1() {
+  const std::string unit = machine;
+  const bool on = read_power.get() == "1";
+  const std::string powerText = protocol::powerLine(unit, protocol::kAllZones, on);
+  send(powerText);
+  log(powerText);
+  setPowerDependentControls(on);
+
+  const std::string source = read_CH;
+  if (source.size() < 2) throw std::out_of_range("no source in the status yet: \"" + source + "\"");
+  const std::string sourceText =
+      protocol::sourceLine(unit, protocol::kAllZones, std::string("0") + source[1]);
+  send(sourceText);
+  log(sourceText);
+
+  const std::string volumeText = protocol::volumeLine(unit, protocol::kAllZones, read_V0.get());
+  send(volumeText);
+  log(volumeText);
+}
+
+void control_v1::恢復開鎖狀態() { 音量鎖 = true; }
+
+void control_v1::touch_STAR() { mDirection_ms_ck = true; }
+
+void control_v1::power() {}
+
+}  // namespace zr

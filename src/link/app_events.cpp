@@ -1,0 +1,17 @@
+#include "controller/control_v1.hpp"
+#include "controller/parse.hpp"
+
+namespace zr {
+
+inline constexpr int kPauseScene = 4;
+
+void control_v1::paused(bool pause) {
+  if (pause) services_.host.loadScene(kPauseScene);
+  log(std::string("01 pause:") + logBool(pause));
+}
+
+void control_v1::focused(bool hasFocus) { log(std::string("01 hasFocus:") + logBool(hasFocus)); }
+
+void control_v1::quitting() { log("Close"); }
+
+}  // namespace zr

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.hpp"
+#include "platform/debug_log.hpp"
+#include "platform/widgets.hpp"
+
+namespace zr {
+
+enum class PointerEvent { Down, Up, Exit };
+
+// Polled input, as a frame sees it. Down and up last for the one frame they happened in.
+struct Input {
+  bool pointerDown = false;
+  bool pointerUp = false;
+  double pointerX = 0, pointerY = 0;        // pixels, origin bottom left
+  double tiltX = 0, tiltY = 0, tiltZ = -1;  // accelerometer, in g
+};
+
+// A piece of a scene: gets the scene's events and offers operations by name, which widget
+// events and the headless driver call.
+class Component {
+ public:
+  using Operation = std::function<void(const std::string& argument)>;
+  virtual ~Component() = default;
+
+  virtual void start() {}
+  virtual void frame() {}
+  virtual void paused(bool) {}
+  virtual void focused(bool) {}
+  virtual void quitting() {}
+  virtual void pointer(PointerEvent) {}
+  // The scene is being discarded: release links and end threads.
+  virtual void leave() {}
+
+  const Operation* operation(const std::string& name) const;
+  std::vector<std::string> operationNames() const;
+
+ protected:
+  void expose(const std::string& name, Operation operation);
+  void expose(const std::string& name, std::function<void()> operation);
+
+ private:
+  std::map<std::string, Operation> operations_;
+};
+
+class Scene {
+ public:
+  explicit Scene(int index) : index_(index) {}
+  int index() const { return index_; }
+  WidgetRegistry& widgets() { return widgets_; }
+
+  template <class C>
+  std::shared_ptr<C> add(const std::string& name, std::shared_ptr<C> component) {
+    components_.emplace_back(name, component);
+    return component;
+  }
+  Component* component(const std::string& name) const;
+  const std::vector<std::pair<std::string, std::shared_ptr<Component>>>& components() const {
+    return components_;
+  }
+
+ private:
+  friend class Host;
+  struct Delayed {
+    double due;
+    std::string what;
+    std::function<void()> call;
+  };
+  int index_;
+  WidgetRegistry widgets_;
+  std::vector<std::pair<std::string, std::shared_ptr<Component>>> components_;
+  std::vector<Delayed> delayed_;
+};
+
+class Host;
+using SceneFactory = std::function<std::unique_ptr<Scene>(Host&, int index)>;
+
+// Runs scenes on the main thread: loads them by build index, calls their components once per
+// frame, runs delayed calls and forwards the app's events. Whatever escapes a handler, a frame
+// step or a delayed call is written to the debug log, and the host goes on.
+class Host {
+ public:
+  Host(Clock& clock, DebugLog& log);
+  ~Host();
+
+  void registerScene(int index, SceneFactory factory);
+  // Replaces the scene once the current frame has ended; at once when no frame is running.
+  void loadScene(int index);
+  // One frame: every component's frame hook, then the delayed calls that are due.
+  void step();
+
+  Scene* scene() const { return scene_.get(); }
+  int sceneIndex() const { return scene_ ? scene_->index() : -1; }
+  double frameTime() const { return frameTime_; }
+  Clock& clock() { return clock_; }
+  DebugLog& log() { return log_; }
+  Input& input() { return input_; }
+
+  // Calls `call` once on the main thread after `seconds`; ends with the current scene.
+  void after(double seconds, std::string what, std::function<void()> call);
+
+  // Runs an operation of a component of the current scene. Returns the failure text, if any.
+  std::optional<std::string> call(const std::string& component, const std::string& operation,
+                                  const std::string& argument = {});
+  // Runs `f`; a failure is logged under `where` and returned.
+  std::optional<std::string> guarded(const std::string& where, const std::function<void()>& f);
+
+  void pause(bool paused);
+  void focus(bool focused);
+  void pointer(const std::string& component, PointerEvent event);
+  // The app is quitting: quit events, then the scene is left.
+  void shutdown();
+
+  // Asked for by code that ends the app.
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  void setRunInBackground(bool run) { runInBackground_ = run; }
+  bool runInBackground() const { return runInBackground_; }
+
+ private:
+  void swapScene();
+  void each(const std::string& where, const std::function<void(Component&)>& f);
+
+  Clock& clock_;
+  DebugLog& log_;
+  Input input_;
+  std::map<int, SceneFactory> factories_;
+  std::unique_ptr<Scene> scene_;
+  std::optional<int> pending_;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  bool runInBackground_ = false;
+  double frameTime_ = 0;
+};
+
+}  // namespace zr

@@ -1,0 +1,42 @@
+#include "scenes/scenes.hpp"
+
+namespace zr {
+
+std::unique_ptr<Scene> makeMainScene(Host& host, AppWorld& world) {
+  auto scene = std::make_unique<Scene>(kMainSceneIndex);
+  WidgetRegistry& w = scene->widgets();
+#define ZR_LABEL(name) w.add<Label>(#name);
+#define ZR_IMAGE(name) w.add<Image>(#name);
+#define ZR_BUTTON(name) w.add<Button>(#name);
+#define ZR_INPUT(name) w.add<InputField>(#name);
+#define ZR_PANEL(name, shown) w.add<Panel>(#name, shown);
+#define ZR_SLIDER(name, min, max, start) w.add<Slider>(#name, min, max, start);
+#define ZR_DROPDOWN(name) w.add<Dropdown>(#name, std::vector<std::string>{"6 ZONES", "4 ZONES"});
+  ZR_MAIN_LABELS(ZR_LABEL)
+  ZR_MAIN_IMAGES(ZR_IMAGE)
+  ZR_MAIN_BUTTONS(ZR_BUTTON)
+  ZR_MAIN_INPUTS(ZR_INPUT)
+  ZR_MAIN_PANELS(ZR_PANEL)
+  ZR_MAIN_SLIDERS(ZR_SLIDER)
+  ZR_MAIN_DROPDOWNS(ZR_DROPDOWN)
+#undef ZR_LABEL
+#undef ZR_IMAGE
+#undef ZR_BUTTON
+#undef ZR_INPUT
+#undef ZR_PANEL
+#undef ZR_SLIDER
+#undef ZR_DROPDOWN
+  w.alias("TT_Slider", "Slider1");
+
+  auto controller = scene->add(
+      kControllerName, std::make_shared<control_v1>(
+                           world.statics, ControllerServices{host, world.store, world.network}, w));
+  control_v1* c = controller.get();
+  w.get<Slider>("Slider1").onChange([c](double) { c->Write_V0_CK(); });
+  w.get<Slider>("Slider_BALANCE").onChange([c](double) { c->Write_BALANCE_CK(); });
+  w.get<Slider>("Slider_TREBLE").onChange([c](double) { c->Write_TREBLE_CK(); });
+  w.get<Slider>("Slider_BASS").onChange([c](double) { c->Write_BASS_CK(); });
+  return scene;
+}
+
+}  // namespace zr

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "controller/control_v1.hpp"
+#include "platform/host.hpp"
+#include "platform/network.hpp"
+#include "platform/store.hpp"
+
+namespace zr {
+
+inline constexpr int kMainSceneIndex = 0;
+inline constexpr int kPauseSceneIndex = 4;
+inline constexpr const char* kControllerName = "control_v1";
+
+// What every scene is built from; the app owns it for its whole run.
+struct AppWorld {
+  Store& store;
+  Network& network;
+  control_v1_statics statics;
+};
+
+// Registers every scene of the app with the host.
+void registerScenes(Host& host, AppWorld& world);
+
+// The main screen: its widgets, its controller and the bindings of widget events.
+std::unique_ptr<Scene> makeMainScene(Host& host, AppWorld& world);
+std::unique_ptr<Scene> makePauseScene(Host& host);
+
+}  // namespace zr

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Every key of the settings store, with the defaults its readers pass. Keys are used character
+// for character; the default belongs to each read, so a key may have more than one.
+namespace zr::settings {
+
+inline constexpr const char* kDefaultAddress = "192.168.0.0";
+
+inline constexpr const char* kIP_CK = "IP_CK";
+inline constexpr const char* kATIP = "ATIP";
+inline constexpr const char* kMobilePhoneIP = "mobile_phone_IP";
+
+// "ATIP_1" to "ATIP_3": the result slots.
+std::string slotKey(int slot);
+// "ATIP001" to "ATIP003": the decremented probe address numbers.
+std::string decrementKey(int slot);
+// "切換變數1列表" to "切換變數3列表": zone count of a unit, "0" six zones, "1" four.
+std::string zoneCountKey(int unit);
+inline constexpr const char* kZoneCountDefault = "0";
+// "partymode_ck01" to "partymode_ck03": "1" party mode on.
+std::string partyModeKey(int unit);
+inline constexpr const char* kPartyModeDefault = "0";
+// "source11" to "source16": source names.
+std::string sourceNameKey(int source);
+std::string sourceNameDefaultOnStatus(int source);  // "Source1"
+std::string sourceNameDefaultOnPanel(int source);   // "source1"
+// "name01" / "IPname01": the saved connections.
+std::string savedNameKey(int entry);
+std::string savedAddressKey(int entry);
+inline constexpr const char* kSavedNameDefault = "name";
+inline constexpr const char* kSavedAddressShownDefault = "IP";
+
+// "min_bt" + unit + zone number: a zone's name.
+std::string zoneNameKey(std::string_view unit, int zoneNumber);
+std::string zoneNameDefault(int zoneNumber);    // "ZONE7", relabel and scene start
+std::string zoneRenameDefault(int zoneNumber);  // "Zone7", zone rename
+
+// Names per device address: of units "1" to "3" and of result slots 1 to 3.
+std::string unitNameKey(std::string_view address, int unit);
+std::string unitNameDefault(int unit);  // "MASTER", "SLAVE 1", "SLAVE 2"
+std::string slotNameKey(std::string_view address, int slot);
+std::string slotNameDefault(int slot);  // " toggle IP1"
+
+}  // namespace zr::settings
