@@ -1,0 +1,270 @@
+#include "driver.hpp"
+
+#include <cmath>
+#include <istream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "controller/control_v1.hpp"
+#include "controller/fields.hpp"
+#include "scenes/scenes.hpp"
+
+namespace zr {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+struct BadArgument : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+double number(const std::string& text) {
+  std::size_t used = 0;
+  double value = 0;
+  try {
+    value = std::stod(text, &used);
+  } catch (const std::exception&) {
+    throw BadArgument("not a number: " + text);
+  }
+  if (used != text.size() || !std::isfinite(value)) throw BadArgument("not a number: " + text);
+  return value;
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> result;
+  for (std::string w; in >> w;) result.push_back(w);
+  return result;
+}
+
+// The text after the first `count` words, as typed.
+std::string rest(const std::string& line, int count) {
+  std::size_t pos = 0;
+  for (int i = 0; i < count; ++i) {
+    pos = line.find_first_not_of(" \t", pos);
+    pos = line.find_first_of(" \t", pos);
+    if (pos == std::string::npos) return {};
+  }
+  pos = line.find_first_not_of(" \t", pos);
+  return pos == std::string::npos ? std::string() : line.substr(pos);
+}
+
+json colourJson(const Colour& c) {
+  Colour n = c.normalized();
+  return json::array({n.r, n.g, n.b, n.a});
+}
+
+json describe(const std::string& name, Widget& w) {
+  json j{{"widget", name}, {"kind", kindName(w.kind())}};
+  if (auto* label = dynamic_cast<Label*>(&w)) {
+    j["text"] = label->text();
+    j["colour"] = colourJson(label->colour());
+  } else if (auto* image = dynamic_cast<Image*>(&w)) {
+    j["picture"] = image->picture();
+  } else if (auto* button = dynamic_cast<Button*>(&w)) {
+    j["picture"] = button->picture();
+    j["interactable"] = button->interactable();
+  } else if (auto* slider = dynamic_cast<Slider*>(&w)) {
+    j["value"] = slider->value();
+    j["enabled"] = slider->enabled();
+  } else if (auto* dropdown = dynamic_cast<Dropdown*>(&w)) {
+    j["item"] = dropdown->item();
+  } else if (auto* input = dynamic_cast<InputField*>(&w)) {
+    j["text"] = input->text();
+    j["interactable"] = input->interactable();
+  } else if (auto* panel = dynamic_cast<Panel*>(&w)) {
+    j["shown"] = panel->shown();
+  }
+  return j;
+}
+
+json fieldJson(const FieldValue& v) {
+  return std::visit(
+      [](const auto& x) -> json {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::monostate>)
+          return nullptr;
+        else
+          return x;
+      },
+      v);
+}
+
+json result(const char* verb, const std::string& subject, const std::optional<std::string>& error) {
+  json j{{verb, subject}, {"ok", !error}};
+  if (error) j["error"] = *error;
+  return j;
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(Host& host, Store& store, double fps, std::ostream& out)
+    : host_(host), store_(store), fps_(fps > 0 ? fps : 60), out_(out) {}
+
+void ScriptDriver::runFrames(double seconds) {
+  Clock& clock = host_.clock();
+  const long frames = std::lround(seconds * fps_);
+  const double start = clock.now();
+  for (long i = 1; i <= frames && !host_.quitRequested(); ++i) {
+    clock.sleep(start + static_cast<double>(i) / fps_ - clock.now());
+    host_.step();
+  }
+}
+
+int ScriptDriver::run(std::istream& script, std::ostream& errors) {
+  int number = 0;
+  for (std::string line; !quit_ && std::getline(script, line);) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    bool ok = false;
+    try {
+      ok = execute(line);
+    } catch (const BadArgument& e) {
+      errors << "line " << number << ": " << e.what() << '\n';
+      return 2;
+    }
+    if (!ok) {
+      errors << "line " << number << ": unknown command or bad argument: " << line << '\n';
+      return 2;
+    }
+    out_.flush();
+  }
+  return 0;
+}
+
+bool ScriptDriver::execute(const std::string& line) {
+  const auto w = words(line);
+  const std::string& verb = w[0];
+  auto print = [this](const json& j) {
+    out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+  };
+  auto* controller = dynamic_cast<control_v1*>(
+      host_.scene() ? host_.scene()->component(kControllerName) : nullptr);
+
+  if (verb == "call" && w.size() >= 2) {
+    const std::string& target = w[1];
+    const auto dot = target.find('.');
+    const std::string component =
+        dot == std::string::npos ? kControllerName : target.substr(0, dot);
+    const std::string op = dot == std::string::npos ? target : target.substr(dot + 1);
+    print(result("call", target, host_.call(component, op, rest(line, 2))));
+    return true;
+  }
+  if (verb == "set" && w.size() >= 2) {
+    Widget* widget = host_.scene() ? host_.scene()->widgets().find(w[1]) : nullptr;
+    if (!widget) throw BadArgument("no widget " + w[1]);
+    const std::string value = rest(line, 2);
+    std::function<void()> change;
+    if (auto* slider = dynamic_cast<Slider*>(widget)) {
+      if (!slider->enabled()) {
+        print(result("set", w[1], w[1] + " is disabled"));
+        return true;
+      }
+      const double v = number(value);
+      change = [slider, v] { slider->setValue(v); };
+    } else if (auto* dropdown = dynamic_cast<Dropdown*>(widget)) {
+      const int v = static_cast<int>(number(value));
+      change = [dropdown, v] { dropdown->setItem(v); };
+    } else if (auto* input = dynamic_cast<InputField*>(widget)) {
+      if (!input->interactable()) {
+        print(result("set", w[1], w[1] + " takes no input now"));
+        return true;
+      }
+      change = [input, value] { input->setText(value); };
+    } else if (auto* label = dynamic_cast<Label*>(widget)) {
+      change = [label, value] { label->setText(value); };
+    } else {
+      throw BadArgument(w[1] + " has no value to set");
+    }
+    print(result("set", w[1], host_.guarded(w[1], change)));
+    return true;
+  }
+  if (verb == "wait" && w.size() == 2) {
+    runFrames(number(w[1]));
+    return true;
+  }
+  if (verb == "pointer" && (w.size() == 4 || w.size() == 5)) {
+    const std::string& kind = w[1];
+    if (kind != "down" && kind != "up" && kind != "exit") return false;
+    Input& input = host_.input();
+    input.pointerX = number(w[2]);
+    input.pointerY = number(w[3]);
+    if (w.size() == 5) {
+      const PointerEvent event = kind == "down" ? PointerEvent::Down
+                                 : kind == "up" ? PointerEvent::Up
+                                                : PointerEvent::Exit;
+      host_.pointer(w[4], event);
+    } else if (kind == "down") {
+      input.pointerDown = true;
+    } else if (kind == "up") {
+      input.pointerUp = true;
+    }
+    return true;
+  }
+  if (verb == "tilt" && w.size() == 4) {
+    Input& input = host_.input();
+    input.tiltX = number(w[1]);
+    input.tiltY = number(w[2]);
+    input.tiltZ = number(w[3]);
+    return true;
+  }
+  if (verb == "app" && w.size() == 2) {
+    const std::string& event = w[1];
+    if (event == "pause" || event == "resume") {
+      host_.pause(event == "pause");
+    } else if (event == "focus" || event == "unfocus") {
+      host_.focus(event == "focus");
+    } else if (event == "quit") {
+      host_.shutdown();
+      quit_ = true;
+    } else {
+      return false;
+    }
+    return true;
+  }
+  if (verb == "dump") {
+    Scene* scene = host_.scene();
+    if (!scene) return true;
+    if (w.size() == 1) {
+      for (Widget* widget : scene->widgets().all()) print(describe(widget->name(), *widget));
+      return true;
+    }
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      Widget* widget = scene->widgets().find(w[i]);
+      if (!widget) throw BadArgument("no widget " + w[i]);
+      print(describe(w[i], *widget));
+    }
+    return true;
+  }
+  if (verb == "get" && w.size() >= 2) {
+    if (!controller) throw BadArgument("the main screen is not loaded");
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      auto v = readField(*controller, w[i]);
+      if (!v) throw BadArgument("no field " + w[i]);
+      print(json{{"field", w[i]}, {"value", fieldJson(*v)}});
+    }
+    return true;
+  }
+  if (verb == "store" && w.size() >= 2) {
+    const std::string key = rest(line, 1);
+    auto v = store_.find(key);
+    print(json{{"store", key}, {"value", v ? json(*v) : json(nullptr)}});
+    return true;
+  }
+  if (verb == "log" && w.size() == 1) {
+    for (const auto& entry : host_.log().take()) print(json{{"log", entry}});
+    return true;
+  }
+  if (verb == "scene" && w.size() == 1) {
+    print(json{{"scene", host_.sceneIndex()}});
+    return true;
+  }
+  return false;
+}
+
+}  // namespace zr

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "platform/host.hpp"
+#include "platform/store.hpp"
+
+namespace zr {
+
+// Runs a script of user actions against the host and prints what it asks for as JSON lines.
+class ScriptDriver {
+ public:
+  ScriptDriver(Host& host, Store& store, double fps, std::ostream& out);
+  // 0 at the end of the script (or after `app quit`), 2 for an unknown command or bad argument.
+  int run(std::istream& script, std::ostream& errors);
+  void runFrames(double seconds);
+
+ private:
+  // Returns false for an unknown command or a bad argument.
+  bool execute(const std::string& line);
+
+  Host& host_;
+  Store& store_;
+  double fps_;
+  std::ostream& out_;
+  bool quit_ = false;
+};
+
+}  // namespace zr

@@ -1,0 +1,66 @@
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "driver.hpp"
+#include "platform/asio_network.hpp"
+#include "platform/clock.hpp"
+#include "platform/sqlite_store.hpp"
+#include "scenes/scenes.hpp"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Zone Remote without a screen: runs a script of user actions, prints JSON lines"};
+  std::string storePath = ":memory:";
+  std::vector<std::string> seeds;
+  std::string phoneAddress;
+  double fps = 60;
+  double timeScale = 1;
+  std::string scriptPath;
+  app.add_option("--store", storePath, "settings store file (default: in memory)");
+  app.add_option("--seed", seeds, "KEY=VALUE written into the store before the main screen loads");
+  app.add_option("--phone-address", phoneAddress, "the phone's own address");
+  app.add_option("--fps", fps, "frames per second of app time")->check(CLI::PositiveNumber);
+  app.add_option("--time-scale", timeScale, "app time runs this many times faster")
+      ->check(CLI::PositiveNumber);
+  app.add_option("SCRIPT", scriptPath, "script file (default: standard input)");
+  CLI11_PARSE(app, argc, argv);
+
+  try {
+    zr::SqliteStore store(storePath);
+    for (const std::string& seed : seeds) {
+      const auto eq = seed.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        std::cerr << "--seed wants KEY=VALUE: " << seed << '\n';
+        return 2;
+      }
+      store.write(seed.substr(0, eq), seed.substr(eq + 1));
+      store.save();
+    }
+    zr::AsioNetwork network;
+    if (!phoneAddress.empty()) network.setOwnAddresses({{phoneAddress, true}});
+
+    std::unique_ptr<zr::Clock> clock;
+    if (timeScale == 1)
+      clock = std::make_unique<zr::RealClock>();
+    else
+      clock = std::make_unique<zr::ScaledClock>(timeScale);
+    zr::DebugLog log;
+    zr::AppWorld world{store, network, {}};
+    zr::Host host(*clock, log);
+    zr::registerScenes(host, world);
+    host.loadScene(zr::kMainSceneIndex);
+
+    zr::ScriptDriver driver(host, store, fps, std::cout);
+    if (scriptPath.empty()) return driver.run(std::cin, std::cerr);
+    std::ifstream script(scriptPath);
+    if (!script) {
+      std::cerr << "cannot read script " << scriptPath << '\n';
+      return 2;
+    }
+    return driver.run(script, std::cerr);
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << '\n';
+    return 1;
+  }
+}
