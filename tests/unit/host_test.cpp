@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/host.hpp"
+
+namespace zr {
+namespace {
+
+// A component that records what the host tells it and can be made to fail.
+class Probe : public Component {
+ public:
+  explicit Probe(std::vector<std::string>& events) : events_(events) {
+    expose("fail", [] { throw std::runtime_error("handler broke"); });
+    expose("echo", Operation([this](const std::string& arg) { events_.push_back("echo " + arg); }));
+  }
+  void start() override { events_.push_back("start"); }
+  void frame() override {
+    events_.push_back("frame");
+    if (failFrames) throw std::runtime_error("frame broke");
+  }
+  void paused(bool p) override { events_.push_back(p ? "pause" : "resume"); }
+  void focused(bool f) override { events_.push_back(f ? "focus" : "unfocus"); }
+  void quitting() override { events_.push_back("quit"); }
+  void leave() override { events_.push_back("leave"); }
+  bool failFrames = false;
+
+ private:
+  std::vector<std::string>& events_;
+};
+
+class HostTest : public ::testing::Test {
+ protected:
+  HostTest() : host(clock, log) {
+    for (int index : {0, 1}) {
+      host.registerScene(index, [this](Host&, int i) {
+        auto scene = std::make_unique<Scene>(i);
+        probe = scene->add("probe", std::make_shared<Probe>(events));
+        return scene;
+      });
+    }
+    host.loadScene(0);
+  }
+  void frame() {
+    clock.advance(0.1);
+    host.step();
+  }
+
+  VirtualClock clock;
+  DebugLog log;
+  Host host;
+  std::vector<std::string> events;
+  std::shared_ptr<Probe> probe;
+};
+
+TEST_F(HostTest, StartsTheSceneBeforeItsFirstFrame) {
+  frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "frame"}));
+  EXPECT_EQ(host.sceneIndex(), 0);
+}
+
+TEST_F(HostTest, LogsWhatEscapesAHandlerAFrameOrADelayedCallAndGoesOn) {
+  EXPECT_EQ(host.call("probe", "fail"), "handler broke");
+  probe->failFrames = true;
+  host.after(0.05, "late", [] { throw std::runtime_error("delayed call broke"); });
+  host.after(0.05, "later", [this] { events.push_back("second delayed call ran"); });
+  frame();
+  frame();
+  EXPECT_EQ(log.take(),
+            (std::vector<std::string>{"fail: handler broke", "probe frame: frame broke",
+                                      "late: delayed call broke", "probe frame: frame broke"}));
+  EXPECT_EQ(std::count(events.begin(), events.end(), "second delayed call ran"), 1);
+}
+
+TEST_F(HostTest, CallsReachOperationsByNameWithTheirArgument) {
+  EXPECT_EQ(host.call("probe", "echo", "x y"), std::nullopt);
+  EXPECT_EQ(events.back(), "echo x y");
+  EXPECT_EQ(host.call("probe", "nothing"), "no operation probe.nothing");
+  EXPECT_EQ(host.call("ghost", "echo"), "no component ghost");
+}
+
+TEST_F(HostTest, DelayedCallsAreIndependentRunOnceAndWaitTheirTime) {
+  int runs = 0;
+  host.after(0.25, "a", [&] { ++runs; });
+  host.after(0.25, "a", [&] { ++runs; });
+  frame();
+  frame();
+  EXPECT_EQ(runs, 0);
+  frame();
+  EXPECT_EQ(runs, 2);
+  frame();
+  EXPECT_EQ(runs, 2);
+}
+
+TEST_F(HostTest, ASceneLoadedDuringAFrameReplacesItAfterTheFrameAndDropsItsDelayedCalls) {
+  int runs = 0;
+  host.after(0.05, "load", [this] { host.loadScene(1); });
+  host.after(0.05, "same frame", [&] { ++runs; });
+  host.after(0.3, "too late", [&] { ++runs; });
+  frame();
+  EXPECT_EQ(host.sceneIndex(), 1);
+  EXPECT_EQ(runs, 0);
+  frame();
+  frame();
+  frame();
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "frame", "leave", "start", "frame", "frame",
+                                              "frame"}));
+}
+
+TEST_F(HostTest, ForwardsAppEventsAndLeavesTheSceneOnShutdown) {
+  host.pause(true);
+  host.pause(false);
+  host.focus(true);
+  host.focus(false);
+  host.shutdown();
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "pause", "resume", "focus", "unfocus",
+                                              "quit", "leave"}));
+  EXPECT_EQ(host.scene(), nullptr);
+}
+
+TEST(Widgets, SliderNotifiesOnlyWhenItsWholeNumberValueChanges) {
+  Slider slider("s", 0, 38, 4);
+  std::vector<double> seen;
+  slider.onChange([&](double v) { seen.push_back(v); });
+  for (double v : {4.0, 4.4, 25.0, 25.0, 50.0, -3.0, 2.6}) slider.setValue(v);
+  EXPECT_EQ(seen, (std::vector<double>{25, 38, 0, 3}));
+}
+
+TEST(Widgets, ObserverSeesEveryChangeAndAliasesFindTheSameWidget) {
+  WidgetRegistry registry;
+  std::vector<std::string> changed;
+  registry.setObserver([&](Widget& w) { changed.push_back(w.name()); });
+  registry.add<Label>("title").setText("ZONE1");
+  registry.add<Slider>("volume", 0, 38, 4);
+  registry.alias("alias", "volume");
+  registry.get<Slider>("alias").setEnabled(false);
+  registry.get<Label>("title").setText("ZONE1");
+  EXPECT_EQ(changed, (std::vector<std::string>{"title", "volume"}));
+  EXPECT_FALSE(registry.get<Slider>("volume").enabled());
+  EXPECT_THROW(registry.get<Label>("volume"), WidgetError);
+  EXPECT_THROW(registry.add<Label>("title"), WidgetError);
+  EXPECT_EQ(registry.all().size(), 2u);
+}
+
+TEST(Widgets, ColourChannelsAboveOneCountAsFull) {
+  EXPECT_EQ(colours::kHighlight.normalized(), (Colour{0.659, 0.93, 0, 1}));
+  EXPECT_EQ(colours::kWhite.normalized(), (Colour{1, 1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace zr
