@@ -1,0 +1,46 @@
+#include <CLI/CLI.hpp>
+#include <asio/io_context.hpp>
+#include <asio/signal_set.hpp>
+#include <csignal>
+#include <exception>
+#include <iostream>
+#include <map>
+
+#include "sim/amp_server.hpp"
+
+int main(int argc, char** argv) {
+  using zr::sim::LineEnd;
+  CLI::App app{"Substitute amplifier chain: applies command lines and answers zone queries."};
+  zr::sim::ServerOptions options;
+  bool log = false;
+  app.add_option("--bind", options.addresses, "Listening addresses, each with its own chain")
+      ->delimiter(',')
+      ->capture_default_str();
+  app.add_option("--port", options.port, "TCP port")
+      ->check(CLI::Range(1, 65535))
+      ->capture_default_str();
+  const std::map<std::string, LineEnd> lineEnds{
+      {"crlf", LineEnd::CrLf}, {"lf", LineEnd::Lf}, {"cr", LineEnd::Cr}, {"lfcr", LineEnd::LfCr}};
+  std::string lineEnd = "crlf";
+  app.add_option("--line-end", lineEnd, "End of every status line")
+      ->check(CLI::IsMember(lineEnds))
+      ->capture_default_str();
+  app.add_flag("--silent", options.silent, "Accept connections but never answer");
+  app.add_flag("--log", log, "Print every received line with its address");
+  CLI11_PARSE(app, argc, argv);
+  options.lineEnd = lineEnds.at(lineEnd);
+  if (log) options.log = &std::cout;
+
+  try {
+    asio::io_context io;
+    // Installed before listening, so a signal that follows a successful connect is caught.
+    asio::signal_set signals(io, SIGINT, SIGTERM);
+    zr::sim::AmpServer server(io, options);
+    signals.async_wait([&server](std::error_code, int) { server.stop(); });
+    io.run();
+  } catch (const std::exception& e) {
+    std::cerr << "amp-sim: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
