@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/asio_network.hpp"
+#include "platform/store.hpp"
+#include "sim/amp_server.hpp"
+#include "support/test_app.hpp"
+
+namespace zr {
+namespace {
+
+constexpr const char* kPhone = "127.0.30.200";
+
+std::size_t openDescriptors() {
+  return static_cast<std::size_t>(std::distance(
+      std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+}
+
+// The app against an in-process amplifier on its own loopback address, on real sockets. App
+// time runs four times faster than real time.
+class LinkTest : public ::testing::Test {
+ protected:
+  LinkTest() : clock(4) {
+    network.setOwnAddresses({{"127.0.0.1", true}, {kPhone, true}});
+    store.write("IP_CK", address);
+    app.load();
+  }
+  control_v1& c() { return app.controller(); }
+  // Waits, frame by frame, until `done` holds or `seconds` of app time have passed.
+  bool until(const std::function<bool()>& done, double seconds = 4) {
+    const double end = clock.now() + seconds;
+    while (!done() && clock.now() < end) app.frames(1);
+    return done();
+  }
+
+  std::string address = "127.0.30.1";
+  sim::AmpServerThread device{{.addresses = {address}, .recordLines = true}};
+  ScaledClock clock;
+  AsioNetwork network;
+  MemoryStore store;
+  testing::TestApp app{clock, network, store};
+};
+
+TEST_F(LinkTest, SceneStartLinksAndShowsTheAddress) {
+  EXPECT_TRUE(c().Tcp_ck.get());
+  EXPECT_TRUE(c().isConnect.get());
+  EXPECT_TRUE(c().tSD.joinable());
+  EXPECT_EQ(app.text("mobileIP1"), address);
+  EXPECT_EQ(store.saved().at("mobile_phone_IP"), kPhone);
+  EXPECT_TRUE(app.logged("開始的IP_CK = " + address));
+  EXPECT_TRUE(app.logged("Connect !"));
+}
+
+TEST_F(LinkTest, TheReaderFillsTheStatusCacheAfterAZoneQuery) {
+  device.server().apply(address, "<11PR01");
+  device.server().apply(address, "<11VO25");
+  device.server().apply(address, "<11CH04");
+  ASSERT_TRUE(until([&] { return c().read_Connection.get() == "#"; }));
+  EXPECT_EQ(device.server().received(address).front(), "?11");
+  EXPECT_EQ(c().read_power.get(), "1");
+  EXPECT_EQ(c().read_V0.get(), "25");
+  EXPECT_EQ(c().read_CH.get(), "04");
+  EXPECT_EQ(c().readData_rx.get(), "#>11000100002507071004");
+}
+
+TEST_F(LinkTest, TheDeviceClosingTheLinkEndsTheReader) {
+  ASSERT_TRUE(c().isConnect.get());
+  device.server().stop();
+  EXPECT_TRUE(until([&] { return !c().isConnect.get(); }));
+  // The app still counts as linked, so sends now fail and are logged.
+  EXPECT_TRUE(c().Tcp_ck.get());
+  EXPECT_THROW(c().send("?11\n\r"), NetworkError);
+}
+
+TEST_F(LinkTest, TheCloseSequenceEndsTheReaderPromptly) {
+  c().closeSequence();
+  EXPECT_FALSE(c().isConnect.get());
+  EXPECT_FALSE(c().tSD.joinable());
+  EXPECT_THROW(c().send("?11\n\r"), NetworkError);
+}
+
+TEST_F(LinkTest, ProbesAnswerForAListenerAndPromptlyForARefusal) {
+  EXPECT_TRUE(c().IsServerConnectable(address, 8080, 1.0));
+  const double start = clock.now();
+  EXPECT_FALSE(c().IsServerConnectable(address, 8081, 1.0));
+  EXPECT_LE(clock.now() - start, 0.25);  // within the first polling step after the refusal
+}
+
+TEST_F(LinkTest, AHundredProbesLeaveNoDescriptorOpen) {
+  const std::size_t before = openDescriptors();
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_TRUE(c().IsServerConnectable(address, 8080, 1.0));
+    EXPECT_FALSE(c().IsServerConnectable(address, 8081, 1.0));
+  }
+  // The last refused probe's socket is the only one kept.
+  EXPECT_LE(openDescriptors(), before + 1);
+}
+
+TEST_F(LinkTest, ASecondLoadLinksAgainAndQueriesZoneOneAnew) {
+  app.frames(2);
+  app.host.loadScene(kMainSceneIndex);
+  EXPECT_TRUE(c().isConnect.get());
+  EXPECT_TRUE(until([&] { return device.server().received(address).size() >= 2; }));
+  EXPECT_EQ(device.server().received(address), (std::vector<std::string>{"?11", "?11"}));
+}
+
+TEST(SceneStartWithoutDevice, GivesUpAtTheFirstPollingStepWhenRefused) {
+  ScaledClock clock(4);
+  AsioNetwork network;
+  network.setOwnAddresses({{kPhone, true}});
+  MemoryStore store;
+  store.write("IP_CK", "127.0.30.3");
+  testing::TestApp app(clock, network, store);
+  const double start = clock.now();
+  app.load();
+  EXPECT_LE(clock.now() - start, 0.25);
+  EXPECT_FALSE(app.controller().Tcp_ck.get());
+  EXPECT_FALSE(app.controller().isConnect.get());
+  EXPECT_EQ(app.text("mobileIP1"), "");
+}
+
+}  // namespace
+}  // namespace zr
