@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/network.hpp"
+#include "sim/amp_model.hpp"
+
+namespace zr {
+
+// A network of simulated devices for unit tests. Nothing leaves the process. A device listens
+// on port 8080 of its address; writes reach it synchronously, so its answer is in the client's
+// inbound bytes before writeAll returns. Thread-safe.
+class MemoryNetwork : public Network {
+ public:
+  static constexpr int kDevicePort = 8080;
+
+  enum class Behaviour {
+    // Connects never complete: a probe stays pending, connect() fails at once.
+    NoAnswer,
+    // Accepts and answers zone queries from its own chain.
+    Amplifier,
+    // Accepts and reads, never answers.
+    Silent,
+    // Refuses at once.
+    Refusing,
+  };
+
+  MemoryNetwork();
+  ~MemoryNetwork() override;
+
+  // Any address without a device behaves as NoAnswer. Changing the behaviour of an address
+  // keeps its chain and its record of received bytes.
+  void setDevice(const std::string& address, Behaviour behaviour, std::string lineEnd = "\r\n");
+
+  std::shared_ptr<ProbeSocket> newProbeSocket() override;
+  std::shared_ptr<ByteStream> connect(const std::string& host, int port) override;
+  std::vector<HostAddress> ownAddresses() override;
+  void setOwnAddresses(std::vector<HostAddress> addresses);
+
+  // Every byte the device at `address` has received, over all its links, in order.
+  std::string wire(const std::string& address) const;
+  // The non-empty lines among them.
+  std::vector<std::string> received(const std::string& address) const;
+  // Every probe target "host:port", in the order the probes began.
+  std::vector<std::string> probes() const;
+
+  // Not locked: use while no client writes to the device. Throws std::out_of_range for an
+  // address without a device.
+  sim::AmpChain& chain(const std::string& address);
+
+  // Appends bytes to the inbound of every open link to `address`.
+  void sendToClients(const std::string& address, const std::string& bytes);
+  // The device ends every open link: readers get the rest of their bytes, then end of stream;
+  // writes fail.
+  void dropLinks(const std::string& address);
+
+  // Returns once every open link's inbound bytes have been taken by a reader that is back in
+  // readSome, so the last line was handled. A link that nobody reads is given up on after a
+  // short real-time grace, so a test never hangs.
+  void settle();
+
+  // Created and not yet closed or destroyed.
+  int openProbeSockets() const;
+  int openLinks() const;
+
+  struct State;
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace zr
