@@ -88,12 +88,17 @@ TEST_F(LinkTest, ProbesAnswerForAListenerAndPromptlyForARefusal) {
 }
 
 TEST_F(LinkTest, AHundredProbesLeaveNoDescriptorOpen) {
+  // Once the device has read from the link it has surely accepted it.
+  ASSERT_TRUE(until([&] { return !device.server().received(address).empty(); }));
   const std::size_t before = openDescriptors();
   for (int i = 0; i < 50; ++i) {
     EXPECT_TRUE(c().IsServerConnectable(address, 8080, 1.0));
     EXPECT_FALSE(c().IsServerConnectable(address, 8081, 1.0));
   }
-  // The last refused probe's socket is the only one kept.
+  // The last refused probe's socket is the only one kept; the in-process device closes its
+  // side of each probe a moment later.
+  for (int i = 0; i < 200 && openDescriptors() > before + 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_LE(openDescriptors(), before + 1);
 }
 

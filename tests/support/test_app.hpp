@@ -28,11 +28,14 @@ class TestApp {
 
   // Called before every frame: a virtual clock advances here, a real one sleeps.
   std::function<void()> beforeFrame = [this] { host.clock().sleep(kFrame); };
+  // Called after every frame: in-memory devices settle their answers here.
+  std::function<void()> afterFrame = [] {};
 
   void frames(int count) {
     for (int i = 0; i < count; ++i) {
       beforeFrame();
       host.step();
+      afterFrame();
     }
   }
   void runFor(double seconds) {
