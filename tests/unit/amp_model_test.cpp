@@ -54,6 +54,8 @@ struct CommandCase {
   ZoneState expected;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
 class ZoneCommand : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(ZoneCommand, ChangesOnlyTheAddressedZone) {
@@ -115,6 +117,8 @@ struct QueryCase {
   std::string query;
   std::string answer;
 };
+
+void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.name; }
 
 class ZoneQuery : public ::testing::TestWithParam<QueryCase> {};
 

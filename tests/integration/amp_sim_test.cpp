@@ -1,0 +1,309 @@
+// amp-sim as a real process on loopback, and AmpServer in-process, through a plain Asio client.
+// A client half-closes its sending side and reads to the end: the server answers every line it
+// got before it closes, so "everything it sent" is exact without waiting on a clock.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <asio/ip/tcp.hpp>
+#include <asio/read.hpp>
+#include <asio/write.hpp>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "sim/amp_server.hpp"
+
+extern char** environ;
+
+namespace zr::sim {
+namespace {
+
+using asio::ip::tcp;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr char kZone11[] = "#>11000000001007071001";
+
+class Client {
+ public:
+  explicit Client(const std::string& address) {
+    socket_.connect(tcp::endpoint(asio::ip::make_address(address), 8080));
+  }
+  void send(std::string_view bytes) { asio::write(socket_, asio::buffer(bytes)); }
+  std::string readExactly(std::size_t n) {
+    std::string data(n, '\0');
+    asio::read(socket_, asio::buffer(data));
+    return data;
+  }
+  // Half-closes, then everything the server sends until it closes.
+  std::string finish() {
+    socket_.shutdown(tcp::socket::shutdown_send);
+    std::string data;
+    std::error_code error;
+    asio::read(socket_, asio::dynamic_buffer(data), error);
+    EXPECT_EQ(error, asio::error::eof);
+    return data;
+  }
+
+ private:
+  asio::io_context io_;
+  tcp::socket socket_{io_};
+};
+
+// Readiness only: the server is up once a connect succeeds.
+void waitUntilListening(const std::string& address) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    try {
+      Client probe(address);
+      return;
+    } catch (const std::system_error&) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  FAIL() << "amp-sim never listened on " << address;
+}
+
+std::string readAll(int fd) {
+  std::string out;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+  return out;
+}
+
+// amp-sim as a child process; stdout and stderr are pipes read at the end.
+class SimProcess {
+ public:
+  explicit SimProcess(std::vector<std::string> args) {
+    args.insert(args.begin(), AMP_SIM_PATH);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (::pipe(out_) != 0 || ::pipe(err_) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out_[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err_[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out_[0]);
+    posix_spawn_file_actions_addclose(&actions, err_[0]);
+    const int failed = posix_spawn(&pid_, AMP_SIM_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out_[1]);
+    ::close(err_[1]);
+    if (failed != 0) throw std::runtime_error("cannot start amp-sim");
+  }
+  ~SimProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(out_[0]);
+    ::close(err_[0]);
+  }
+
+  void signal(int number) { ::kill(pid_, number); }
+  // The exit code, or -1 if the process ended by a signal.
+  int wait() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string out() { return readAll(out_[0]); }
+  std::string err() { return readAll(err_[0]); }
+
+ private:
+  pid_t pid_ = 0;
+  int out_[2] = {-1, -1};
+  int err_[2] = {-1, -1};
+};
+
+struct LineEndCase {
+  const char* name;
+  std::string address;
+  std::vector<std::string> flags;
+  std::string end;
+};
+
+void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
+
+class SimLineEnd : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(SimLineEnd, AnswersQueriesAndAppliesCommands) {
+  const LineEndCase& c = GetParam();
+  std::vector<std::string> args{"--bind", c.address};
+  args.insert(args.end(), c.flags.begin(), c.flags.end());
+  SimProcess sim(args);
+  waitUntilListening(c.address);
+  Client client(c.address);
+  client.send("?11\n\r\n<11VO25\n\r\n?11\n\r\n");
+  EXPECT_EQ(client.finish(), kZone11 + c.end + "#>11000000002507071001" + c.end);
+  sim.signal(SIGTERM);
+  EXPECT_EQ(sim.wait(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AmpSim, SimLineEnd,
+    ::testing::Values(LineEndCase{"Default", "127.0.10.11", {}, "\r\n"},
+                      LineEndCase{"CrLf", "127.0.10.12", {"--line-end", "crlf"}, "\r\n"},
+                      LineEndCase{"Lf", "127.0.10.13", {"--line-end", "lf"}, "\n"},
+                      LineEndCase{"Cr", "127.0.10.14", {"--line-end", "cr"}, "\r"},
+                      LineEndCase{"LfCr", "127.0.10.15", {"--line-end", "lfcr"}, "\n\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AmpSim, SilentAcceptsButNeverAnswers) {
+  SimProcess sim({"--bind", "127.0.10.16", "--silent"});
+  waitUntilListening("127.0.10.16");
+  Client client("127.0.10.16");
+  client.send("?11\n\r\n?12\r\n");
+  EXPECT_EQ(client.finish(), "");
+  sim.signal(SIGTERM);
+  EXPECT_EQ(sim.wait(), 0);
+}
+
+TEST(AmpSim, EachAddressIsItsOwnChain) {
+  SimProcess sim({"--bind", "127.0.10.17,127.0.10.18"});
+  waitUntilListening("127.0.10.17");
+  waitUntilListening("127.0.10.18");
+  Client first("127.0.10.17");
+  first.send("<13VO25\n?13\n");
+  EXPECT_EQ(first.finish(), "#>13000000002507071001\r\n");
+  Client second("127.0.10.18");
+  second.send("?13\n");
+  EXPECT_EQ(second.finish(), "#>13000000001007071001\r\n");
+  sim.signal(SIGTERM);
+  EXPECT_EQ(sim.wait(), 0);
+}
+
+TEST(AmpSim, LogPrintsEveryReceivedLineWithItsAddress) {
+  SimProcess sim({"--bind", "127.0.10.19", "--log"});
+  waitUntilListening("127.0.10.19");
+  Client client("127.0.10.19");
+  client.send("<13VO25\n\r\n?13\n\r\n\x01z\xff\n");
+  EXPECT_EQ(client.finish(), "#>13000000002507071001\r\n");
+  sim.signal(SIGTERM);
+  EXPECT_EQ(sim.wait(), 0);
+  EXPECT_EQ(sim.out(), "127.0.10.19: <13VO25\n127.0.10.19: ?13\n127.0.10.19: \\x01z\\xFF\n");
+}
+
+TEST(AmpSim, ServesSeveralClientsAtOnceOnOneChain) {
+  SimProcess sim({"--bind", "127.0.10.20"});
+  waitUntilListening("127.0.10.20");
+  Client a("127.0.10.20");
+  Client b("127.0.10.20");
+  Client c("127.0.10.20");
+  a.send("?1");
+  c.send("?3");
+  b.send("<12VO33\n?12\n");
+  EXPECT_EQ(b.readExactly(24), "#>12000000003307071001\r\n");
+  a.send("1\n?12\n");
+  c.send("6\n");
+  EXPECT_EQ(a.finish(), std::string(kZone11) + "\r\n#>12000000003307071001\r\n");
+  EXPECT_EQ(c.finish(), "#>36000000001007071001\r\n");
+  EXPECT_EQ(b.finish(), "");
+  sim.signal(SIGTERM);
+  EXPECT_EQ(sim.wait(), 0);
+}
+
+struct SignalCase {
+  int number;
+  const char* name;
+  const char* address;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class SimSignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SimSignal, ExitsCleanlyWithAClientConnected) {
+  const SignalCase& c = GetParam();
+  SimProcess sim({"--bind", c.address});
+  waitUntilListening(c.address);
+  Client client(c.address);
+  client.send("?1");
+  sim.signal(c.number);
+  EXPECT_EQ(sim.wait(), 0);
+  EXPECT_EQ(client.finish(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(AmpSim, SimSignal,
+                         ::testing::Values(SignalCase{SIGTERM, "Term", "127.0.10.21"},
+                                           SignalCase{SIGINT, "Int", "127.0.10.22"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AmpSim, EndlessLineAndBinaryBytesDoNotStopIt) {
+  SimProcess sim({"--bind", "127.0.10.23"});
+  waitUntilListening("127.0.10.23");
+  Client noisy("127.0.10.23");
+  const std::string chunk(64 * 1024, 'A');
+  for (int i = 0; i < 64; ++i) noisy.send(chunk);
+  noisy.send(std::string("\0\xff\x80\x1b[2J\n\r\n?11\r\n", 14));
+  EXPECT_EQ(noisy.finish(), std::string(kZone11) + "\r\n");
+  Client next("127.0.10.23");
+  next.send("?11\n");
+  EXPECT_EQ(next.finish(), std::string(kZone11) + "\r\n");
+  sim.signal(SIGTERM);
+  EXPECT_EQ(sim.wait(), 0);
+}
+
+TEST(AmpSim, RefusesBadArgumentsAndNonLoopbackAddresses) {
+  ASSERT_EQ(::setenv("ZONE_REMOTE_LOOPBACK_ONLY", "1", 1), 0);
+  SimProcess guarded({"--bind", "10.1.2.3"});
+  EXPECT_EQ(guarded.wait(), 1);
+  EXPECT_THAT(guarded.err(), HasSubstr("ZONE_REMOTE_LOOPBACK_ONLY=1"));
+  SimProcess lineEnd({"--bind", "127.0.10.27", "--line-end", "2"});
+  EXPECT_NE(lineEnd.wait(), 0);
+  EXPECT_THAT(lineEnd.err(), HasSubstr("--line-end"));
+}
+
+TEST(AmpServer, InProcessThreadAnswersAndRecords) {
+  AmpServerThread device(
+      {.addresses = {"127.0.10.24"}, .lineEnd = LineEnd::Lf, .recordLines = true});
+  device.server().apply("127.0.10.24", "<11PR01");
+  Client client("127.0.10.24");
+  client.send("?11\n\r\n<11VO05\n\r\n");
+  EXPECT_EQ(client.finish(), "#>11000100001007071001\n");
+  EXPECT_EQ(device.server().zone("127.0.10.24", '1', 1), (ZoneState{.power = '1', .volume = "05"}));
+  EXPECT_THAT(device.server().received("127.0.10.24"), ElementsAre("?11", "<11VO05"));
+  EXPECT_THROW(device.server().zone("127.0.10.99", '1', 1), std::out_of_range);
+}
+
+TEST(AmpServer, StopEndsTheRunAndClosesClients) {
+  asio::io_context io;
+  AmpServer server(io, {.addresses = {"127.0.10.25"}});
+  std::thread runner([&io] { io.run(); });
+  Client client("127.0.10.25");
+  client.send("?11\n");
+  EXPECT_EQ(client.readExactly(24), std::string(kZone11) + "\r\n");
+  server.stop();
+  runner.join();
+  EXPECT_EQ(client.finish(), "");
+}
+
+TEST(AmpServer, RefusesAddressesItCannotOrMayNotListenOn) {
+  ASSERT_EQ(::setenv("ZONE_REMOTE_LOOPBACK_ONLY", "1", 1), 0);
+  asio::io_context io;
+  const auto refusal = [&io](std::vector<std::string> addresses) {
+    try {
+      AmpServer server(io, {.addresses = std::move(addresses)});
+    } catch (const std::runtime_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("listened");
+  };
+  EXPECT_THAT(refusal({"10.1.2.3"}), HasSubstr("ZONE_REMOTE_LOOPBACK_ONLY=1"));
+  EXPECT_THAT(refusal({"amplifier"}), HasSubstr("not an IP address"));
+  EXPECT_THAT(refusal({"127.0.10.26", "127.0.10.26"}), HasSubstr("given twice"));
+  AmpServer holder(io, {.addresses = {"127.0.10.26"}});
+  EXPECT_THAT(refusal({"127.0.10.26"}), HasSubstr("cannot listen on 127.0.10.26:8080"));
+}
+
+}  // namespace
+}  // namespace zr::sim
