@@ -3,8 +3,8 @@
 #   run_scenario.sh AMP_SIM HEADLESS SCENARIO.zr
 # The scenario's "#! device ADDRESS [AMP_SIM_ARGS]" line says where amp-sim listens and its
 # "#! headless ARGS" line how the app is started. Every
-# line of SCENARIO.expect must appear in the headless output, in order; every line of
-# SCENARIO.wire, if present, in the lines amp-sim logged.
+# line of SCENARIO.expect must appear in the headless output, in order; SCENARIO.wire, if
+# present, must be exactly the lines amp-sim logged.
 set -euo pipefail
 amp_sim=$1 headless=$2 scenario=$3
 base=${scenario%.zr}
@@ -38,7 +38,8 @@ if ! in_order "$base.expect" "$work/out.jsonl"; then
   echo "--- headless output"; cat "$work/out.jsonl"; status=1
 fi
 kill "$sim_pid"; wait "$sim_pid" || true
-if [[ -f $base.wire ]] && ! in_order "$base.wire" "$work/sim.log"; then
+# The device must have received exactly these lines: nothing missing, nothing extra.
+if [[ -f $base.wire ]] && ! diff -u "$base.wire" "$work/sim.log"; then
   echo "--- amp-sim log"; cat "$work/sim.log"; status=1
 fi
 exit $status
