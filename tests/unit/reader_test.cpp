@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "support/memory_app.hpp"
+
+namespace zr {
+namespace {
+
+class ReaderTest : public testing::MemoryAppTest {
+ protected:
+  void SetUp() override {
+    withDevice();
+    load();
+    app.frames(1);
+  }
+  // Bytes from the device, then a frame for the reader to handle them.
+  void deviceSends(const std::string& bytes) {
+    network.sendToClients(kDevice, bytes);
+    app.frames(1);
+  }
+};
+
+TEST_F(ReaderTest, CutsOnlyTheFieldsALineIsLongEnoughFor) {
+  deviceSends("#>11000100002512100805\r\n");
+  EXPECT_EQ(c().read_power.get(), "1");
+  EXPECT_EQ(c().read_V0.get(), "25");
+  EXPECT_EQ(c().read_TR.get(), "12");
+  EXPECT_EQ(c().read_BS.get(), "10");
+  EXPECT_EQ(c().read_BL.get(), "08");
+  EXPECT_EQ(c().read_CH.get(), "05");
+  deviceSends("#>1100000000331\r\n");  // 15 characters: up to the volume
+  EXPECT_EQ(c().read_power.get(), "0");
+  EXPECT_EQ(c().read_V0.get(), "33");
+  EXPECT_EQ(c().read_BL.get(), "08");
+  EXPECT_EQ(c().read_CH.get(), "05");
+  deviceSends("OK\r\n");
+  EXPECT_EQ(c().readData_rx.get(), "OK");
+  EXPECT_EQ(c().read_V0.get(), "33");
+  EXPECT_TRUE(app.logged("readData_rx:#>1100000000331"));
+  EXPECT_FALSE(app.logged("readData_rx:OK"));
+}
+
+TEST_F(ReaderTest, GoesOnAfterBinaryBytesAndALineThatWillNotEnd) {
+  deviceSends(std::string("\0\xff\xfe#>\x01\x02", 8) + "\n");
+  deviceSends(std::string(1 << 20, 'x'));
+  deviceSends("\n#>11000100001707071003\n");
+  EXPECT_EQ(c().read_V0.get(), "17");
+  EXPECT_EQ(c().readData_rx.get(), "#>11000100001707071003");
+  EXPECT_TRUE(c().isConnect.get());
+}
+
+TEST_F(ReaderTest, APeerClosingMidLineEndsTheReaderAfterItsLastBytes) {
+  network.sendToClients(kDevice, "#>11000100002");
+  network.dropLinks(kDevice);
+  for (int i = 0; i < 200 && c().isConnect.get(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(c().isConnect.get());
+  EXPECT_EQ(c().readData_rx.get(), "#>11000100002");
+  EXPECT_EQ(c().read_power.get(), "1");
+}
+
+}  // namespace
+}  // namespace zr
