@@ -4,14 +4,16 @@
 
 namespace zr {
 
-DebugLog::DebugLog(const Sinks& sinks) : stderr_(sinks.toStderr) {
+DebugLog::DebugLog(const Sinks& sinks) : stderr_(sinks.toStderr), keep_(sinks.keep) {
   if (!sinks.file.empty()) file_.open(sinks.file, std::ios::app);
 }
 
 void DebugLog::write(const std::string& line) {
   std::lock_guard lock(mutex_);
-  if (pending_.size() == kKeptLines) pending_.pop_front();
-  pending_.push_back(line);
+  if (keep_) {
+    if (pending_.size() == kKeptLines) pending_.pop_front();
+    pending_.push_back(line);
+  }
   if (file_.is_open()) file_ << line << '\n' << std::flush;
   if (stderr_) std::cerr << line << '\n';
 }

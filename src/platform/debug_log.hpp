@@ -16,6 +16,7 @@ class DebugLog {
   struct Sinks {
     std::string file;  // empty: no file
     bool toStderr = false;
+    bool keep = true;  // keep lines for take(); off where nobody takes them
   };
   DebugLog() = default;
   explicit DebugLog(const Sinks& sinks);
@@ -31,6 +32,7 @@ class DebugLog {
   std::deque<std::string> pending_;
   std::ofstream file_;
   bool stderr_ = false;
+  bool keep_ = true;
 };
 
 }  // namespace zr
