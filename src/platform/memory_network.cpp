@@ -37,6 +37,8 @@ struct Link {
   bool dropped = false;
   // Bytes were taken and the reader has not come back for more yet.
   bool handling = false;
+  // settle() gave up on this link; it waits for it again once a reader shows up.
+  bool abandoned = false;
 };
 
 struct Device {
@@ -142,6 +144,7 @@ class MemoryStream : public ByteStream {
   std::size_t readSome(char* buffer, std::size_t size) override {
     std::unique_lock lock(state_->mutex);
     link_->handling = false;
+    link_->abandoned = false;
     state_->changed.notify_all();
     while (true) {
       if (link_->closed) return 0;
@@ -275,13 +278,20 @@ void MemoryNetwork::dropLinks(const std::string& address) {
 }
 
 void MemoryNetwork::settle() {
+  const auto settled = [](const Link& link) {
+    return link.closed || link.abandoned || (link.inbound.empty() && !link.handling);
+  };
   std::unique_lock lock(state_->mutex);
-  state_->changed.wait_for(lock, kSettleGrace, [this] {
-    return std::all_of(state_->links.begin(), state_->links.end(), [](const auto& weak) {
+  const bool all = state_->changed.wait_for(lock, kSettleGrace, [&] {
+    return std::all_of(state_->links.begin(), state_->links.end(), [&](const auto& weak) {
       const auto link = weak.lock();
-      return !link || link->closed || (link->inbound.empty() && !link->handling);
+      return !link || settled(*link);
     });
   });
+  if (all) return;
+  // Links without a reader cost the grace once, not on every later settle().
+  for (const auto& weak : state_->links)
+    if (auto link = weak.lock(); link && !settled(*link)) link->abandoned = true;
 }
 
 int MemoryNetwork::openProbeSockets() const {

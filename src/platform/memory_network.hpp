@@ -58,7 +58,8 @@ class MemoryNetwork : public Network {
 
   // Returns once every open link's inbound bytes have been taken by a reader that is back in
   // readSome, so the last line was handled. A link that nobody reads is given up on after a
-  // short real-time grace, so a test never hangs.
+  // short real-time grace, so a test never hangs, and is skipped by later calls until a reader
+  // enters readSome on it again.
   void settle();
 
   // Created and not yet closed or destroyed.

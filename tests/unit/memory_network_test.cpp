@@ -252,11 +252,33 @@ TEST_F(MemoryNetworkTest, SettleReturnsAfterTheReaderHandledEveryLine) {
   reader.join();
 }
 
-TEST_F(MemoryNetworkTest, SettleGivesUpOnALinkThatNobodyReads) {
-  auto unread = net.connect(kAmp, 8080);
-  unread->writeAll("?11\n");
+// A link nobody reads is given up on, its bytes kept; once a reader comes back, settle() waits
+// for that link again.
+TEST_F(MemoryNetworkTest, SettleGivesUpOnALinkThatNobodyReadsUntilAReaderComes) {
+  auto link = net.connect(kAmp, 8080);
+  link->writeAll("?11\n");
   net.settle();
-  EXPECT_EQ(drain(net, *unread, kAmp), std::string(kZone11) + "\r\n");
+  net.settle();
+  EXPECT_EQ(drain(net, *link, kAmp), std::string(kZone11) + "\r\n");
+
+  LineReader lines(link);
+  std::mutex mutex;
+  std::vector<std::string> handled;
+  std::thread reader([&] {
+    while (auto line = lines.readLine()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::lock_guard lock(mutex);
+      handled.push_back(*line);
+    }
+  });
+  link->writeAll("?12\n");
+  net.settle();
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_THAT(handled, ElementsAre("#>12000000001007071001"));
+  }
+  link->close();
+  reader.join();
 }
 
 TEST_F(MemoryNetworkTest, CountersFollowCloseAndDestruction) {
