@@ -64,6 +64,8 @@ struct MemoryNetwork::State {
   std::vector<std::weak_ptr<Link>> links;
   int openProbes = 0;
   int openLinks = 0;
+  // Counts every take of inbound bytes, so settle() can tell a slow reader from none.
+  std::uint64_t reads = 0;
 
   Outcome outcome(const std::string& host, int port) const {
     const auto found = devices.find(host);
@@ -153,6 +155,7 @@ class MemoryStream : public ByteStream {
         std::memcpy(buffer, link_->inbound.data(), n);
         link_->inbound.erase(0, n);
         link_->handling = true;
+        ++state_->reads;
         return n;
       }
       if (link_->dropped) return 0;
@@ -281,14 +284,20 @@ void MemoryNetwork::settle() {
   const auto settled = [](const Link& link) {
     return link.closed || link.abandoned || (link.inbound.empty() && !link.handling);
   };
-  std::unique_lock lock(state_->mutex);
-  const bool all = state_->changed.wait_for(lock, kSettleGrace, [&] {
+  const auto allSettled = [&] {
     return std::all_of(state_->links.begin(), state_->links.end(), [&](const auto& weak) {
       const auto link = weak.lock();
       return !link || settled(*link);
     });
-  });
-  if (all) return;
+  };
+  std::unique_lock lock(state_->mutex);
+  // The grace runs from the last time a reader took bytes: a busy reader is waited for.
+  for (std::uint64_t seen = state_->reads;; seen = state_->reads) {
+    state_->changed.wait_for(lock, kSettleGrace,
+                             [&] { return allSettled() || state_->reads != seen; });
+    if (allSettled()) return;
+    if (state_->reads == seen) break;
+  }
   // Links without a reader cost the grace once, not on every later settle().
   for (const auto& weak : state_->links)
     if (auto link = weak.lock(); link && !settled(*link)) link->abandoned = true;

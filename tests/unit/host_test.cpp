@@ -48,9 +48,10 @@ class HostTest : public ::testing::Test {
 
   VirtualClock clock;
   DebugLog log;
-  Host host;
+  // Outlive the host, whose end still tells the scene to leave.
   std::vector<std::string> events;
   std::shared_ptr<Probe> probe;
+  Host host;
 };
 
 TEST_F(HostTest, StartsTheSceneBeforeItsFirstFrame) {
