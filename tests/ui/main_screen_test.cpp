@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "controller/control_v1.hpp"
+#include "platform/sqlite_store.hpp"
+#include "recording_relay.hpp"
+#include "scenes/scenes.hpp"
+#include "sim/amp_server.hpp"
+#include "zone_remote_app.hpp"
+
+namespace zr::ui {
+namespace {
+
+using Seeds = std::vector<std::pair<std::string, std::string>>;
+
+constexpr int kWaitMilliseconds = 10000;
+const QString kArt = QStringLiteral("qrc:/ZoneRemote/art/");
+
+// The app on a fresh store, its window offscreen and its frames on the app's own timer.
+class MainScreenTest : public ::testing::Test {
+ protected:
+  // `address` is where the app looks for the amplifier; it is also the phone's address.
+  void open(const std::string& address, const Seeds& extra = {}) {
+    ASSERT_TRUE(dir_.isValid());
+    const std::string path = dir_.filePath(QStringLiteral("settings.db")).toStdString();
+    {
+      SqliteStore store(path);
+      store.write("IP_CK", address);
+      for (const auto& [key, value] : extra) store.write(key, value);
+      store.save();
+    }
+    app_ = std::make_unique<ZoneRemoteApp>(AppOptions{path, address, {}});
+    window_ = app_->open();
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+  }
+
+  // Throws for an item the screen does not have, which fails the test.
+  QQuickItem* item(const QString& name) {
+    QQuickItem* found = find(window_->contentItem(), name);
+    if (!found) throw std::runtime_error("no item " + name.toStdString());
+    return found;
+  }
+  // Through the visual tree, which also holds what repeaters and loaders make.
+  static QQuickItem* find(QQuickItem* root, const QString& name) {
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+      if (QQuickItem* found = find(child, name)) return found;
+    return nullptr;
+  }
+  QString source(const QString& image) {
+    return item(image)->property("source").toUrl().toString();
+  }
+  QString text(const QString& label) { return item(label)->property("text").toString(); }
+  QColor colour(const QString& label) { return item(label)->property("color").value<QColor>(); }
+
+  void click(const QString& name) {
+    QQuickItem* target = item(name);
+    const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
+    QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
+  }
+
+  // Where the slider's handle sits at `value`.
+  QPoint sliderPoint(const QString& name, double value) {
+    QQuickItem* slider = item(name);
+    const double from = slider->property("from").toDouble();
+    const double to = slider->property("to").toDouble();
+    const double left = slider->property("leftPadding").toDouble();
+    const double extent = slider->property("availableWidth").toDouble();
+    const double handle = slider->property("handle").value<QQuickItem*>()->width();
+    const double x = left + handle / 2 + (value - from) / (to - from) * (extent - handle);
+    return slider->mapToScene({x, slider->height() / 2}).toPoint();
+  }
+
+  void drag(const QString& slider, double fromValue, double toValue) {
+    const QPoint start = sliderPoint(slider, fromValue);
+    const QPoint end = sliderPoint(slider, toValue);
+    QTest::mousePress(window_, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window_, end);
+    QTest::mouseRelease(window_, Qt::LeftButton, {}, end);
+  }
+
+  static bool waitFor(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, kWaitMilliseconds);
+  }
+
+  template <class W>
+  W& widget(const std::string& name) {
+    return app_->host().scene()->widgets().get<W>(name);
+  }
+  std::string picture(const std::string& image) { return widget<Image>(image).picture(); }
+  control_v1& controller() {
+    return *dynamic_cast<control_v1*>(app_->host().scene()->component(kControllerName));
+  }
+  bool onMainScreen() { return app_->host().sceneIndex() == kMainSceneIndex; }
+
+  // The zone-1 status of scene start has been shown and the volume lock has reopened.
+  bool settled(const char* power) {
+    return onMainScreen() && picture("POWER_BUTTON_Image") == power && controller().音量鎖;
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<ZoneRemoteApp> app_;
+  QQuickWindow* window_ = nullptr;
+};
+
+sim::ServerOptions device(const std::string& address) {
+  sim::ServerOptions options;
+  options.addresses = {address};
+  options.recordLines = true;
+  return options;
+}
+
+TEST_F(MainScreenTest, ZoneThreeThenVolumeDragGoOnTheWireAndShow) {
+  sim::AmpServerThread amp(device("127.0.40.11"));
+  amp.server().apply("127.0.40.11", "<13PR01");
+  amp.server().apply("127.0.40.11", "<13VO12");
+  testing::RecordingRelay relay("127.0.40.10", "127.0.40.11", 8080);
+  open("127.0.40.10", {{"min_bt13", "客廳"}, {"min_bt14", "書房"}});
+
+  ASSERT_TRUE(waitFor([&] { return settled("POWER_OFF_1"); }));
+  ASSERT_EQ(relay.sent(), "?11\n\r\n");
+  EXPECT_FALSE(item("Slider1")->isEnabled());
+  EXPECT_TRUE(item("image_b5")->isVisible());
+  EXPECT_TRUE(item("image_b6")->isVisible());
+
+  click("b3_button");
+  ASSERT_TRUE(
+      waitFor([&] { return settled("POWER_ON_1") && widget<Slider>("Slider1").enabled(); }));
+  EXPECT_EQ(relay.sent(), "?11\n\r\n?13\n\r\n");
+  EXPECT_EQ(source("POWER_BUTTON_Image"), kArt + "POWER_ON_1.svg");
+  EXPECT_EQ(source("image_b3"), kArt + "Sprite_true.svg");
+  for (const char* other : {"image_b1", "image_b2", "image_b4", "image_b5", "image_b6"})
+    EXPECT_EQ(source(other), kArt + "Sprite_false.svg") << other;
+  EXPECT_EQ(source("image_b11"), kArt + "Sprite_true.svg");
+  EXPECT_EQ(text("Text_b11"), QStringLiteral("客廳"));
+  EXPECT_EQ(colour("Text_b11").name(), QStringLiteral("#a8ed00"));
+  EXPECT_EQ(colour("Text_b3"), QColor(Qt::white));
+  EXPECT_TRUE(item("Slider1")->isEnabled());
+  EXPECT_EQ(item("Slider1")->property("value").toDouble(), 12.0);
+  EXPECT_EQ(text("VO_CK_TEXT"), QStringLiteral("12"));
+  EXPECT_EQ(source("VO_CK_image_ALL"), kArt + "img/bg_led_on_9.svg");
+
+  drag("Slider1", 12, 25);
+  ASSERT_TRUE(waitFor([&] { return relay.sent().size() > 12; }));
+  ASSERT_TRUE(waitFor([&] { return amp.server().zone("127.0.40.11", '1', 3).volume == "25"; }));
+  EXPECT_EQ(relay.sent(), "?11\n\r\n?13\n\r\n<13VO25\n\r\n");
+  EXPECT_EQ(widget<Slider>("Slider1").value(), 25.0);
+  EXPECT_EQ(item("Slider1")->property("value").toDouble(), 25.0);
+  EXPECT_EQ(text("VO_CK_TEXT"), QStringLiteral("25"));
+  EXPECT_EQ(source("VO_CK_image_ALL"), kArt + "img/bg_led_on_21.svg");
+
+  const QImage shot = window_->grabWindow();
+  EXPECT_EQ(shot.size(), QSize(390, 844) * window_->devicePixelRatio());
+  EXPECT_TRUE(shot.save(QStringLiteral(ZR_SCREENSHOT_PATH)));
+}
+
+TEST_F(MainScreenTest, HeaderClearsTheHighlightsAndSendsNothing) {
+  sim::AmpServerThread amp(device("127.0.40.21"));
+  testing::RecordingRelay relay("127.0.40.20", "127.0.40.21", 8080);
+  open("127.0.40.20");
+  ASSERT_TRUE(waitFor([&] { return settled("POWER_OFF_1"); }));
+  EXPECT_EQ(source("image_b1"), kArt + "Sprite_true.svg");
+  EXPECT_EQ(text("Text_b11"), QStringLiteral("ZONE1"));
+
+  click("b11_button");
+  ASSERT_TRUE(waitFor([&] { return picture("image_b11") == "Sprite_false"; }));
+  for (const char* zone :
+       {"image_b1", "image_b2", "image_b3", "image_b4", "image_b5", "image_b6", "image_b11"})
+    EXPECT_EQ(source(zone), kArt + "Sprite_false.svg") << zone;
+  EXPECT_EQ(colour("Text_b1"), QColor(Qt::black));
+  EXPECT_EQ(colour("Text_b11"), QColor(Qt::black));
+  EXPECT_EQ(text("Text_b11"), QStringLiteral("ZONE1"));
+  EXPECT_EQ(controller().Select_button_RX, 11);
+  EXPECT_EQ(relay.sent(), "?11\n\r\n");
+}
+
+TEST_F(MainScreenTest, FourZoneLayoutHidesZonesFiveAndSix) {
+  // Nothing listens here: the layout comes from the store alone.
+  open("127.0.40.30", {{"切換變數1列表", "1"}});
+  EXPECT_EQ(widget<Dropdown>("zonepickS1").item(), 1);
+  EXPECT_FALSE(item(QStringLiteral("切換機器要關閉選項1"))->isVisible());
+  EXPECT_FALSE(item(QStringLiteral("切換機器要關閉選項2"))->isVisible());
+  EXPECT_FALSE(item("image_b5")->isVisible());
+  EXPECT_FALSE(item("image_b6")->isVisible());
+  for (const char* zone : {"image_b1", "image_b2", "image_b3", "image_b4"})
+    EXPECT_TRUE(item(zone)->isVisible()) << zone;
+  EXPECT_EQ(text(QStringLiteral("顯示6或4text")), QStringLiteral("4 ZONES"));
+  EXPECT_EQ(item("zonepickS1")->property("currentIndex").toInt(), 1);
+  EXPECT_EQ(item("zonepickS1")->property("currentText").toString(), QStringLiteral("4 ZONES"));
+  // Until the core names a picture, the screen shows its own.
+  EXPECT_EQ(picture("POWER_BUTTON_Image"), "");
+  EXPECT_EQ(source("POWER_BUTTON_Image"), QStringLiteral("art/POWER_OFF_1.svg"));
+  EXPECT_EQ(source("image_b7"), QStringLiteral("art/image_b7_off.svg"));
+}
+
+TEST_F(MainScreenTest, PauseShowsItsPageThenANewMainScreenTakesClicks) {
+  sim::AmpServerThread amp(device("127.0.40.41"));
+  testing::RecordingRelay relay("127.0.40.40", "127.0.40.41", 8080);
+  open("127.0.40.40");
+  ASSERT_TRUE(waitFor([&] { return settled("POWER_OFF_1"); }));
+
+  app_->host().pause(true);
+  app_->bridge().sync();
+  EXPECT_EQ(app_->bridge().scene(), kPauseSceneIndex);
+  EXPECT_EQ(find(window_->contentItem(), "b3_button"), nullptr);
+
+  // The pause page goes back to a freshly built main screen, which connects again.
+  app_->host().pause(false);
+  ASSERT_TRUE(waitFor([&] { return onMainScreen() && relay.sent() == "?11\n\r\n?11\n\r\n"; }));
+  ASSERT_TRUE(waitFor([&] { return settled("POWER_OFF_1"); }));
+  EXPECT_EQ(app_->bridge().scene(), kMainSceneIndex);
+  click("b3_button");
+  ASSERT_TRUE(waitFor([&] { return relay.sent() == "?11\n\r\n?11\n\r\n?13\n\r\n"; }));
+  EXPECT_EQ(source("image_b3"), kArt + "Sprite_true.svg");
+}
+
+}  // namespace
+}  // namespace zr::ui

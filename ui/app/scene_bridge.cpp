@@ -1,0 +1,107 @@
+#include "scene_bridge.hpp"
+
+#include "scenes/scenes.hpp"
+#include "widget_state.hpp"
+
+namespace zr::ui {
+
+namespace {
+
+// Added to every scene the bridge binds, so a new scene is told apart from the old one even
+// when it reuses the old one's memory.
+constexpr const char* kBoundMark = "zone-remote screen";
+
+class BoundMark : public Component {};
+
+}  // namespace
+
+SceneBridge::SceneBridge(Host& host, QObject* parent) : QObject(parent), host_(host) {}
+
+void SceneBridge::sync() {
+  Scene* scene = host_.scene();
+  if (scene && scene->component(kBoundMark)) return;
+  if (scene_ != -1) {
+    setScene(-1);
+    unbind();
+  }
+  if (!scene) return;
+  bind(*scene);
+  setScene(scene->index());
+}
+
+void SceneBridge::setScene(int index) {
+  if (index == scene_) return;
+  scene_ = index;
+  emit sceneChanged();
+}
+
+void SceneBridge::bind(Scene& scene) {
+  scene.add(kBoundMark, std::make_shared<BoundMark>());
+  WidgetRegistry& registry = scene.widgets();
+  for (Widget* widget : registry.all()) publish(*widget);
+  registry.setObserver([this](Widget& widget) { publish(widget); });
+}
+
+void SceneBridge::unbind() {
+  for (const QString& key : widgets_.keys()) widgets_.clear(key);
+}
+
+void SceneBridge::publish(const Widget& widget) {
+  widgets_.insert(QString::fromStdString(widget.name()), widgetState(widget));
+}
+
+Widget* SceneBridge::find(const QString& name) {
+  Scene* scene = host_.scene();
+  Widget* widget = scene ? scene->widgets().find(name.toStdString()) : nullptr;
+  if (!widget) host_.log().write("no widget " + name.toStdString());
+  return widget;
+}
+
+void SceneBridge::change(Widget& widget, const std::function<void()>& apply) {
+  host_.guarded(widget.name(), apply);
+  // The change may have loaded another scene, which ends this widget.
+  if (host_.scene() && host_.scene()->component(kBoundMark)) publish(widget);
+  sync();
+}
+
+void SceneBridge::call(const QString& operation) {
+  const std::string text = operation.toStdString();
+  const auto dot = text.find('.');
+  const std::string component = dot == std::string::npos ? kControllerName : text.substr(0, dot);
+  const std::string name = dot == std::string::npos ? text : text.substr(dot + 1);
+  Component* target = host_.scene() ? host_.scene()->component(component) : nullptr;
+  const bool exists = target && target->operation(name);
+  const auto failure = host_.call(component, name);
+  // The host logs what fails inside an operation; one that does not exist is logged here.
+  if (failure && !exists) host_.log().write(*failure);
+  sync();
+}
+
+void SceneBridge::setValue(const QString& slider, double value) {
+  auto* target = dynamic_cast<Slider*>(find(slider));
+  if (!target) return;
+  change(*target, [target, value] {
+    if (target->enabled()) target->setValue(value);
+  });
+}
+
+void SceneBridge::setItem(const QString& dropdown, int item) {
+  auto* target = dynamic_cast<Dropdown*>(find(dropdown));
+  if (!target) return;
+  change(*target, [target, item] { target->setItem(item); });
+}
+
+void SceneBridge::setText(const QString& widget, const QString& text) {
+  Widget* target = find(widget);
+  if (!target) return;
+  const std::string value = text.toStdString();
+  if (auto* label = dynamic_cast<Label*>(target)) {
+    change(*label, [label, value] { label->setText(value); });
+  } else if (auto* input = dynamic_cast<InputField*>(target)) {
+    change(*input, [input, value] {
+      if (input->interactable()) input->setText(value);
+    });
+  }
+}
+
+}  // namespace zr::ui

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlPropertyMap>
+#include <QString>
+
+#include "platform/host.hpp"
+
+namespace zr::ui {
+
+// What QML sees of the host's current scene: its widgets by name, each a map of the widget's
+// properties, kept up to date through the registry's observer; and the ways a screen forwards
+// user input to the core by name.
+class SceneBridge : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QQmlPropertyMap* widgets READ widgets CONSTANT)
+  Q_PROPERTY(int scene READ scene NOTIFY sceneChanged)
+
+ public:
+  explicit SceneBridge(Host& host, QObject* parent = nullptr);
+
+  QQmlPropertyMap* widgets() { return &widgets_; }
+  // The index of the scene shown; -1 while there is none.
+  int scene() const { return scene_; }
+
+  // Follows the host to the scene it holds now; called after anything that may replace it.
+  void sync();
+
+  // "operation" of the controller, or "component.operation".
+  Q_INVOKABLE void call(const QString& operation);
+  Q_INVOKABLE void setValue(const QString& slider, double value);
+  Q_INVOKABLE void setItem(const QString& dropdown, int item);
+  Q_INVOKABLE void setText(const QString& widget, const QString& text);
+
+ signals:
+  void sceneChanged();
+
+ private:
+  void setScene(int index);
+  void bind(Scene& scene);
+  void unbind();
+  void publish(const Widget& widget);
+  Widget* find(const QString& name);
+  // Runs a change the user made to a widget, logging a failure, then shows the widget's state,
+  // which may differ from what the user asked for.
+  void change(Widget& widget, const std::function<void()>& apply);
+
+  Host& host_;
+  QQmlPropertyMap widgets_;
+  int scene_ = -1;
+};
+
+}  // namespace zr::ui

@@ -1,0 +1,46 @@
+#include "zone_remote_app.hpp"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQuickWindow>
+
+namespace zr::ui {
+
+namespace {
+
+// Zone and source names are often Chinese; this family covers them.
+constexpr const char* kFontFamily = "WenQuanYi Micro Hei";
+
+}  // namespace
+
+ZoneRemoteApp::ZoneRemoteApp(const AppOptions& options)
+    : store_(options.storePath),
+      log_(options.log),
+      world_{store_, network_, {}},
+      host_(clock_, log_),
+      bridge_(host_),
+      driver_(host_, bridge_) {
+  if (!options.phoneAddress.empty()) network_.setOwnAddresses({{options.phoneAddress, true}});
+  registerScenes(host_, world_);
+}
+
+ZoneRemoteApp::~ZoneRemoteApp() { driver_.shutdown(); }
+
+QQuickWindow* ZoneRemoteApp::open() {
+  QGuiApplication::setFont(QFont(QString::fromLatin1(kFontFamily)));
+  host_.loadScene(kMainSceneIndex);
+  bridge_.sync();
+
+  engine_.rootContext()->setContextProperty(QStringLiteral("bridge"), &bridge_);
+  engine_.load(QUrl(QStringLiteral("qrc:/ZoneRemote/Main.qml")));
+  auto* window = engine_.rootObjects().isEmpty()
+                     ? nullptr
+                     : qobject_cast<QQuickWindow*>(engine_.rootObjects().first());
+  if (!window) return nullptr;
+  driver_.watch(window);
+  driver_.start();
+  return window;
+}
+
+}  // namespace zr::ui

@@ -1,0 +1,9 @@
+import QtQuick
+
+Text {
+    color: Theme.dim
+    font.family: Theme.font
+    font.pixelSize: 12
+    font.bold: true
+    font.letterSpacing: 1.2
+}

@@ -1,0 +1,141 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+Card {
+    id: card
+    implicitHeight: column.implicitHeight + 2 * Theme.margin
+
+    Column {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: Theme.margin
+        spacing: 12
+
+        Caption {
+            text: "AMPLIFIER"
+        }
+        WidgetText {
+            width: parent.width
+            widget: "mobileIP1"
+            font.pixelSize: 18
+            font.bold: true
+        }
+        Row {
+            spacing: 10
+
+            Caption {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "ZONES"
+            }
+            WidgetText {
+                widget: "顯示6或4text"
+                color: Theme.accent
+                font.bold: true
+            }
+        }
+        Row {
+            spacing: 8
+
+            Repeater {
+                model: ["MASTER", "SLAVE 1", "SLAVE 2"]
+
+                Column {
+                    required property int index
+                    required property string modelData
+                    readonly property string picker: "zonepickS" + (index + 1)
+                    readonly property var w: bridge.widgets[picker]
+
+                    spacing: 4
+
+                    Caption {
+                        text: parent.modelData
+                    }
+                    ZonePicker {
+                        width: 102
+                        widget: parent.picker
+                        operation: "切換" + (parent.index + 1)
+                    }
+                }
+            }
+        }
+        Item {
+            width: parent.width
+            height: 44
+
+            Item {
+                id: gear
+                width: 40
+                height: 40
+                anchors.verticalCenter: parent.verticalCenter
+
+                Image {
+                    objectName: "齒輪停止動畫"
+                    anchors.fill: parent
+                    source: "art/screen/gear.svg"
+                    sourceSize: Qt.size(width, height)
+                    opacity: 0.5
+                    visible: bridge.widgets["齒輪停止動畫"].shown
+                }
+                Image {
+                    objectName: "齒輪開始動畫"
+                    anchors.fill: parent
+                    source: "art/screen/gear.svg"
+                    sourceSize: Qt.size(width, height)
+                    visible: bridge.widgets["齒輪開始動畫"].shown
+
+                    RotationAnimator on rotation {
+                        from: 0
+                        to: 360
+                        duration: 1600
+                        loops: Animation.Infinite
+                        running: parent.visible
+                    }
+                }
+            }
+            FlatButton {
+                id: search
+                anchors.left: gear.right
+                anchors.leftMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                operation: "自動連線"
+                button: "自動連線連線按鈕"
+                text: "Search"
+            }
+            WidgetText {
+                anchors.left: search.right
+                anchors.leftMargin: 12
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                widget: "載入中的IP顯示"
+                color: Theme.dim
+            }
+        }
+        Repeater {
+            model: 3
+
+            SlotRow {
+                required property int index
+
+                width: column.width
+                slot: index + 1
+            }
+        }
+        Row {
+            spacing: 10
+
+            WidgetField {
+                width: column.width - connect.width - 10
+                widget: "手動連線輸入視窗"
+                mirror: "Manually_Text"
+                placeholderText: "Address, e.g. 127.0.0.1"
+            }
+            FlatButton {
+                id: connect
+                operation: "Manually"
+                text: "Connect"
+            }
+        }
+    }
+}

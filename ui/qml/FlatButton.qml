@@ -1,0 +1,33 @@
+import QtQuick
+
+// A plain button of the screen forwarding to an operation; `button` names a widget that gates it.
+Rectangle {
+    id: root
+    required property string operation
+    required property string text
+    property string button: ""
+    readonly property var gate: button === "" ? null : bridge.widgets[button]
+    readonly property bool interactable: gate ? gate.interactable : true
+
+    implicitWidth: label.implicitWidth + 28
+    implicitHeight: 40
+    radius: 12
+    color: "#223140"
+    border.color: Theme.cardBorder
+    opacity: interactable ? 1 : 0.4
+
+    Text {
+        id: label
+        anchors.centerIn: parent
+        text: root.text
+        color: Theme.text
+        font.family: Theme.font
+        font.pixelSize: 14
+        font.bold: true
+    }
+    PressArea {
+        anchors.fill: parent
+        operation: root.operation
+        interactable: root.interactable
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+
+// Power and mute: a picture the core sets, and optionally a button widget that gates input.
+Item {
+    id: root
+    required property string image
+    required property string operation
+    required property string caption
+    property string button: ""
+    property string blank: ""
+    readonly property var gate: button === "" ? null : bridge.widgets[button]
+    readonly property bool interactable: gate ? gate.interactable : true
+
+    implicitWidth: 64
+    implicitHeight: 82
+
+    WidgetImage {
+        id: picture
+        width: 64
+        height: 64
+        widget: root.image
+        blank: root.blank
+        opacity: root.interactable ? 1 : 0.4
+    }
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: picture.bottom
+        anchors.topMargin: 3
+        text: root.caption
+        color: Theme.dim
+        font.family: Theme.font
+        font.pixelSize: 11
+    }
+    PressArea {
+        anchors.fill: picture
+        operation: root.operation
+        interactable: root.interactable
+        radius: 32
+    }
+}

@@ -1,0 +1,19 @@
+import QtQuick
+
+Sheet {
+    panel: "p1"
+    title: "Tone"
+
+    ToneRow {
+        widget: "Slider_BALANCE"
+        caption: "BALANCE"
+    }
+    ToneRow {
+        widget: "Slider_TREBLE"
+        caption: "TREBLE"
+    }
+    ToneRow {
+        widget: "Slider_BASS"
+        caption: "BASS"
+    }
+}
