@@ -1,6 +1,5 @@
 #include "platform/asio_network.hpp"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/descriptors.hpp"
 
 namespace zr {
 namespace {
@@ -22,13 +22,7 @@ using namespace std::chrono_literals;
 
 constexpr int kPort = 8080;
 
-int openDescriptors() {
-  int count = 0;
-  DIR* dir = opendir("/proc/self/fd");
-  while (readdir(dir) != nullptr) ++count;
-  closedir(dir);
-  return count;
-}
+using testing::openDescriptors;
 
 // Polls the way the link's probe does, with a bound far above what a loopback connect needs.
 bool completesWithin(ProbeSocket& probe, std::chrono::milliseconds bound) {
@@ -205,7 +199,7 @@ TEST_F(AsioNetworkTest, HundredSocketsLeaveNoDescriptorOpen) {
   // The first socket brings up the network's shared machinery; only later growth is a leak.
   probeOnce(true);
   linkOnce(true);
-  const int before = openDescriptors();
+  const long before = openDescriptors();
   for (int i = 0; i < 100; ++i) {
     probeOnce(i % 2 == 0);
     linkOnce(i % 2 == 0);

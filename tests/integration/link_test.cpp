@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "platform/asio_network.hpp"
 #include "platform/store.hpp"
 #include "sim/amp_server.hpp"
+#include "support/descriptors.hpp"
 #include "support/test_app.hpp"
 
 namespace zr {
@@ -12,10 +11,7 @@ namespace {
 
 constexpr const char* kPhone = "127.0.30.200";
 
-std::size_t openDescriptors() {
-  return static_cast<std::size_t>(std::distance(
-      std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
-}
+using testing::openDescriptors;
 
 // The app against an in-process amplifier on its own loopback address, on real sockets. App
 // time runs four times faster than real time.
@@ -90,7 +86,7 @@ TEST_F(LinkTest, ProbesAnswerForAListenerAndPromptlyForARefusal) {
 TEST_F(LinkTest, AHundredProbesLeaveNoDescriptorOpen) {
   // Once the device has read from the link it has surely accepted it.
   ASSERT_TRUE(until([&] { return !device.server().received(address).empty(); }));
-  const std::size_t before = openDescriptors();
+  const long before = openDescriptors();
   for (int i = 0; i < 50; ++i) {
     EXPECT_TRUE(c().IsServerConnectable(address, 8080, 1.0));
     EXPECT_FALSE(c().IsServerConnectable(address, 8081, 1.0));

@@ -57,4 +57,15 @@ class MemoryAppTest : public ::testing::Test {
   std::size_t seen_ = 0;
 };
 
+// Linked to the device, zone 1 asked for on the first frame, and those bytes already seen.
+class LinkedAppTest : public MemoryAppTest {
+ protected:
+  void SetUp() override {
+    withDevice();
+    load();
+    app.frames(1);
+    wire();
+  }
+};
+
 }  // namespace zr::testing

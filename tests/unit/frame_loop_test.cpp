@@ -5,15 +5,7 @@
 namespace zr {
 namespace {
 
-class FrameLoopTest : public testing::MemoryAppTest {
- protected:
-  void SetUp() override {
-    withDevice();
-    load();
-    app.frames(1);
-    wire();
-  }
-};
+using FrameLoopTest = testing::LinkedAppTest;
 
 struct RelabelCase {
   const char* unit;

@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -7,19 +6,14 @@
 
 #include "platform/asio_network.hpp"
 #include "platform/network.hpp"
+#include "support/descriptors.hpp"
 
 namespace zr {
 namespace {
 
 constexpr const char* kGuard = "ZONE_REMOTE_LOOPBACK_ONLY";
 
-int openDescriptors() {
-  int count = 0;
-  DIR* dir = opendir("/proc/self/fd");
-  while (readdir(dir) != nullptr) ++count;
-  closedir(dir);
-  return count;
-}
+using testing::openDescriptors;
 
 class LoopbackGuardTest : public ::testing::Test {
  protected:
@@ -75,7 +69,7 @@ TEST_F(LoopbackGuardTest, OnlyTheValueOneTurnsTheGuardOn) {
 }
 
 TEST_F(LoopbackGuardTest, RefusedTargetOpensNoDescriptor) {
-  const int before = openDescriptors();
+  const long before = openDescriptors();
   AsioNetwork network;
   auto probe = network.newProbeSocket();
   try {

@@ -5,15 +5,7 @@
 namespace zr {
 namespace {
 
-class ZoneSelectionTest : public testing::MemoryAppTest {
- protected:
-  void SetUp() override {
-    withDevice();
-    load();
-    app.frames(1);
-    wire();
-  }
-};
+using ZoneSelectionTest = testing::LinkedAppTest;
 
 TEST_F(ZoneSelectionTest, APressBeforeTheLinkIsUpWaitsForIt) {
   c().Tcp_ck = false;
