@@ -93,11 +93,10 @@ void control_v1::closeSequence() {
   if (!isConnect) return;
   try {
     if (auto stream = tc.get()) stream->close();
-    if (auto writer = sw.get()) {
-      writer->close();
-      writer->setAutoFlush(false);
-    }
+    auto writer = sw.get();
+    if (writer) writer->close();
     if (auto reader = sr.get()) reader->close();
+    if (writer) writer->setAutoFlush(false);
     if (tSD.joinable()) tSD.join();
     isConnect = false;
   } catch (const std::exception&) {
