@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds Zone Remote and opens the app, connected to a substitute amplifier on 127.0.0.1:8080
+# with a demo settings store. On a fresh Debian 12 machine, run it as root once to install
+# what the build needs. Extra arguments go to zone-remote.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build/release"
+demo="$root/build/demo"
+
+packages=(
+  build-essential cmake ninja-build libasio-dev libsqlite3-dev libcli11-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-declarative-dev qt6-sensors-dev libqt6svg6
+  qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick-window
+  qml6-module-qtquick-layouts qml6-module-qtquick-controls qml6-module-qtquick-templates
+  qml6-module-qttest qml6-module-qtsensors fonts-wqy-microhei
+)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    missing+=("$package")
+done
+if ((${#missing[@]})); then
+  if ((EUID == 0)); then
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  else
+    echo "Missing packages. Install them with:" >&2
+    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+if [[ -z "${QT_QPA_PLATFORM:-}" && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "No display: set DISPLAY or WAYLAND_DISPLAY, run under xvfb-run, or set" >&2
+  echo "QT_QPA_PLATFORM=offscreen to run the app without a window." >&2
+  exit 1
+fi
+
+cmake --preset release -S "$root" >/dev/null
+cmake --build "$build" --target zone-remote amp-sim zone-remote-headless
+
+# Every socket of this demo stays on loopback.
+export ZONE_REMOTE_LOOPBACK_ONLY=1
+
+mkdir -p "$demo"
+"$build/headless/zone-remote-headless" --store "$demo/settings.db" \
+  --seed IP_CK=127.0.0.1 --seed mobile_phone_IP=127.0.0.1 </dev/null >/dev/null
+
+listening() { (exec 3<>/dev/tcp/127.0.0.1/8080) 2>/dev/null; }
+sim_pid=""
+if listening; then
+  echo "Something already listens on 127.0.0.1:8080; the app connects to it."
+else
+  "$build/sim/amp-sim" --bind 127.0.0.1 --log >"$demo/amp-sim.log" 2>&1 &
+  sim_pid=$!
+  trap 'kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 50); do
+    listening && break
+    kill -0 "$sim_pid" 2>/dev/null || { cat "$demo/amp-sim.log" >&2; exit 1; }
+    sleep 0.1
+  done
+  echo "amp-sim on 127.0.0.1:8080, received lines in $demo/amp-sim.log"
+fi
+
+"$build/ui/zone-remote" --store "$demo/settings.db" --phone-address 127.0.0.1 "$@"
