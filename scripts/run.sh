@@ -8,29 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/release"
 demo="$root/build/demo"
 
-packages=(
-  build-essential cmake ninja-build libasio-dev libsqlite3-dev libcli11-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-declarative-dev qt6-sensors-dev libqt6svg6
-  qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick-window
-  qml6-module-qtquick-layouts qml6-module-qtquick-controls qml6-module-qtquick-templates
-  qml6-module-qttest qml6-module-qtsensors fonts-wqy-microhei
-)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-    missing+=("$package")
-done
-if ((${#missing[@]})); then
-  if ((EUID == 0)); then
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-  else
-    echo "Missing packages. Install them with:" >&2
-    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+"$root/scripts/deps.sh"
 
 if [[ -z "${QT_QPA_PLATFORM:-}" && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "No display: set DISPLAY or WAYLAND_DISPLAY, run under xvfb-run, or set" >&2

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 namespace zr {
 
@@ -99,10 +100,13 @@ void Host::after(double seconds, std::string what, std::function<void()> call) {
 std::optional<std::string> Host::call(const std::string& component, const std::string& operation,
                                       const std::string& argument) {
   Component* c = scene_ ? scene_->component(component) : nullptr;
-  if (!c) return "no component " + component;
-  const Component::Operation* op = c->operation(operation);
-  if (!op) return "no operation " + component + "." + operation;
-  return guarded(operation, [&] { (*op)(argument); });
+  const Component::Operation* op = c ? c->operation(operation) : nullptr;
+  // A widget bound to an operation that is not there fails like any other handler.
+  return guarded(operation, [&] {
+    if (!c) throw std::invalid_argument("no component " + component);
+    if (!op) throw std::invalid_argument("no operation " + component + "." + operation);
+    (*op)(argument);
+  });
 }
 
 std::optional<std::string> Host::guarded(const std::string& where, const std::function<void()>& f) {

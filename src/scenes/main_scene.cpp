@@ -28,6 +28,20 @@ std::unique_ptr<Scene> makeMainScene(Host& host, AppWorld& world) {
 #undef ZR_DROPDOWN
   w.alias("TT_Slider", "Slider1");
 
+  // How the screen looks before the code first sets these.
+  for (const char* label : {"Text_b7", "Text_b8", "Text_b9", "Text_b10"})
+    w.get<Label>(label).setColour(colours::kWhite);
+  for (const char* image : {"image_b7", "image_b8", "image_b9", "image_b10"})
+    w.get<Image>(image).setPicture(std::string(image) + "_off");
+  for (int zone = 1; zone <= 6; ++zone) {
+    w.get<Image>("image_b" + std::to_string(zone)).setPicture(control_v1::Sprite_false);
+    w.get<Image>("image_CH" + std::to_string(zone)).setPicture(control_v1::CH_false);
+  }
+  w.get<Image>("image_b11").setPicture(control_v1::Sprite_false);
+  w.get<Image>("POWER_BUTTON_Image").setPicture(control_v1::POWER_OFF_1);
+  w.get<Image>("Mute_BUTTON_Image").setPicture(control_v1::Mute_ON_1);
+  w.get<Image>("VO_CK_image_ALL").setPicture("img/bg_led_off");
+
   auto controller = scene->add(
       kControllerName, std::make_shared<control_v1>(
                            world.statics, ControllerServices{host, world.store, world.network}, w));

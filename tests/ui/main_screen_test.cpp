@@ -101,9 +101,13 @@ class MainScreenTest : public ::testing::Test {
   }
   bool onMainScreen() { return app_->host().sceneIndex() == kMainSceneIndex; }
 
-  // The zone-1 status of scene start has been shown and the volume lock has reopened.
-  bool settled(const char* power) {
-    return onMainScreen() && picture("POWER_BUTTON_Image") == power && controller().音量鎖;
+  // A zone's status has been applied (the slider lock closed for it) and the lock has reopened.
+  bool statusShown(const char* power) {
+    const bool applied = waitFor([&] {
+      return onMainScreen() && controller().read_Connection.get() == "#" && !controller().音量鎖;
+    });
+    return applied &&
+           waitFor([&] { return controller().音量鎖 && picture("POWER_BUTTON_Image") == power; });
   }
 
   QTemporaryDir dir_;
@@ -125,15 +129,15 @@ TEST_F(MainScreenTest, ZoneThreeThenVolumeDragGoOnTheWireAndShow) {
   testing::RecordingRelay relay("127.0.40.10", "127.0.40.11", 8080);
   open("127.0.40.10", {{"min_bt13", "客廳"}, {"min_bt14", "書房"}});
 
-  ASSERT_TRUE(waitFor([&] { return settled("POWER_OFF_1"); }));
+  ASSERT_TRUE(statusShown("POWER_OFF_1"));
   ASSERT_EQ(relay.sent(), "?11\n\r\n");
   EXPECT_FALSE(item("Slider1")->isEnabled());
   EXPECT_TRUE(item("image_b5")->isVisible());
   EXPECT_TRUE(item("image_b6")->isVisible());
 
   click("b3_button");
-  ASSERT_TRUE(
-      waitFor([&] { return settled("POWER_ON_1") && widget<Slider>("Slider1").enabled(); }));
+  ASSERT_TRUE(statusShown("POWER_ON_1"));
+  EXPECT_TRUE(widget<Slider>("Slider1").enabled());
   EXPECT_EQ(relay.sent(), "?11\n\r\n?13\n\r\n");
   EXPECT_EQ(source("POWER_BUTTON_Image"), kArt + "POWER_ON_1.svg");
   EXPECT_EQ(source("image_b3"), kArt + "Sprite_true.svg");
@@ -166,7 +170,7 @@ TEST_F(MainScreenTest, HeaderClearsTheHighlightsAndSendsNothing) {
   sim::AmpServerThread amp(device("127.0.40.21"));
   testing::RecordingRelay relay("127.0.40.20", "127.0.40.21", 8080);
   open("127.0.40.20");
-  ASSERT_TRUE(waitFor([&] { return settled("POWER_OFF_1"); }));
+  ASSERT_TRUE(statusShown("POWER_OFF_1"));
   EXPECT_EQ(source("image_b1"), kArt + "Sprite_true.svg");
   EXPECT_EQ(text("Text_b11"), QStringLiteral("ZONE1"));
 
@@ -195,17 +199,16 @@ TEST_F(MainScreenTest, FourZoneLayoutHidesZonesFiveAndSix) {
   EXPECT_EQ(text(QStringLiteral("顯示6或4text")), QStringLiteral("4 ZONES"));
   EXPECT_EQ(item("zonepickS1")->property("currentIndex").toInt(), 1);
   EXPECT_EQ(item("zonepickS1")->property("currentText").toString(), QStringLiteral("4 ZONES"));
-  // Until the core names a picture, the screen shows its own.
-  EXPECT_EQ(picture("POWER_BUTTON_Image"), "");
-  EXPECT_EQ(source("POWER_BUTTON_Image"), QStringLiteral("art/POWER_OFF_1.svg"));
-  EXPECT_EQ(source("image_b7"), QStringLiteral("art/image_b7_off.svg"));
+  // Before any status the screen shows its starting pictures.
+  EXPECT_EQ(source("POWER_BUTTON_Image"), kArt + "POWER_OFF_1.svg");
+  EXPECT_EQ(source("image_b7"), kArt + "image_b7_off.svg");
 }
 
 TEST_F(MainScreenTest, PauseShowsItsPageThenANewMainScreenTakesClicks) {
   sim::AmpServerThread amp(device("127.0.40.41"));
   testing::RecordingRelay relay("127.0.40.40", "127.0.40.41", 8080);
   open("127.0.40.40");
-  ASSERT_TRUE(waitFor([&] { return settled("POWER_OFF_1"); }));
+  ASSERT_TRUE(statusShown("POWER_OFF_1"));
 
   app_->host().pause(true);
   app_->bridge().sync();
@@ -215,7 +218,7 @@ TEST_F(MainScreenTest, PauseShowsItsPageThenANewMainScreenTakesClicks) {
   // The pause page goes back to a freshly built main screen, which connects again.
   app_->host().pause(false);
   ASSERT_TRUE(waitFor([&] { return onMainScreen() && relay.sent() == "?11\n\r\n?11\n\r\n"; }));
-  ASSERT_TRUE(waitFor([&] { return settled("POWER_OFF_1"); }));
+  ASSERT_TRUE(statusShown("POWER_OFF_1"));
   EXPECT_EQ(app_->bridge().scene(), kMainSceneIndex);
   click("b3_button");
   ASSERT_TRUE(waitFor([&] { return relay.sent() == "?11\n\r\n?11\n\r\n?13\n\r\n"; }));

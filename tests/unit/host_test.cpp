@@ -78,6 +78,8 @@ TEST_F(HostTest, CallsReachOperationsByNameWithTheirArgument) {
   EXPECT_EQ(events.back(), "echo x y");
   EXPECT_EQ(host.call("probe", "nothing"), "no operation probe.nothing");
   EXPECT_EQ(host.call("ghost", "echo"), "no component ghost");
+  EXPECT_EQ(log.take(), (std::vector<std::string>{"nothing: no operation probe.nothing",
+                                                  "echo: no component ghost"}));
 }
 
 TEST_F(HostTest, DelayedCallsAreIndependentRunOnceAndWaitTheirTime) {

@@ -69,11 +69,7 @@ void SceneBridge::call(const QString& operation) {
   const auto dot = text.find('.');
   const std::string component = dot == std::string::npos ? kControllerName : text.substr(0, dot);
   const std::string name = dot == std::string::npos ? text : text.substr(dot + 1);
-  Component* target = host_.scene() ? host_.scene()->component(component) : nullptr;
-  const bool exists = target && target->operation(name);
-  const auto failure = host_.call(component, name);
-  // The host logs what fails inside an operation; one that does not exist is logged here.
-  if (failure && !exists) host_.log().write(*failure);
+  host_.call(component, name);
   sync();
 }
 

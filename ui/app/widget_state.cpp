@@ -25,7 +25,6 @@ QVariantMap widgetState(const Widget& widget) {
       {QStringLiteral("text"), QString()},
       {QStringLiteral("colour"), QColor(Qt::black)},
       {QStringLiteral("picture"), QString()},
-      {QStringLiteral("pictureName"), QString()},
       {QStringLiteral("interactable"), true},
       {QStringLiteral("enabled"), true},
       {QStringLiteral("shown"), true},
@@ -40,10 +39,8 @@ QVariantMap widgetState(const Widget& widget) {
     state[QStringLiteral("colour")] = toColor(label->colour());
   } else if (auto* image = dynamic_cast<const Image*>(&widget)) {
     state[QStringLiteral("picture")] = pictureSource(image->picture());
-    state[QStringLiteral("pictureName")] = text(image->picture());
   } else if (auto* button = dynamic_cast<const Button*>(&widget)) {
     state[QStringLiteral("picture")] = pictureSource(button->picture());
-    state[QStringLiteral("pictureName")] = text(button->picture());
     state[QStringLiteral("interactable")] = button->interactable();
   } else if (auto* slider = dynamic_cast<const Slider*>(&widget)) {
     state[QStringLiteral("value")] = slider->value();

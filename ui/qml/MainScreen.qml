@@ -44,7 +44,6 @@ Item {
                     anchors.left: parent.left
                     image: "POWER_BUTTON_Image"
                     operation: "POWER_BUTTON"
-                    blank: "art/POWER_OFF_1.svg"
                     caption: "POWER"
                 }
                 ZoneButton {
@@ -58,7 +57,6 @@ Item {
                     anchors.right: parent.right
                     image: "Mute_BUTTON_Image"
                     operation: "Mute_control"
-                    blank: "art/Mute_ON_1.svg"
                     button: "TT_MUTE_button"
                     caption: "MUTE"
                 }

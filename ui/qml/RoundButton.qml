@@ -7,7 +7,6 @@ Item {
     required property string operation
     required property string caption
     property string button: ""
-    property string blank: ""
     readonly property var gate: button === "" ? null : bridge.widgets[button]
     readonly property bool interactable: gate ? gate.interactable : true
 
@@ -19,7 +18,6 @@ Item {
         width: 64
         height: 64
         widget: root.image
-        blank: root.blank
         opacity: root.interactable ? 1 : 0.4
     }
     Text {

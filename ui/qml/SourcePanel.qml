@@ -21,7 +21,6 @@ Sheet {
                 WidgetImage {
                     anchors.fill: parent
                     widget: "image_CH" + parent.source
-                    blank: "art/CH_false.svg"
                 }
                 WidgetText {
                     anchors.centerIn: parent

@@ -24,7 +24,6 @@ Card {
         width: parent.width - 2 * Theme.margin
         height: width * 24 / 340
         widget: "VO_CK_image_ALL"
-        blank: "art/img/bg_led_off.svg"
     }
     LevelSlider {
         anchors.left: parent.left

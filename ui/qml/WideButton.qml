@@ -13,7 +13,6 @@ Item {
     WidgetImage {
         anchors.fill: parent
         widget: "image_b" + root.number
-        blank: "art/image_b" + root.number + "_off.svg"
     }
     Text {
         objectName: "Text_b" + root.number
@@ -21,8 +20,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 7
         text: root.caption
-        // The core colours these labels white or highlight green; black is only its starting value.
-        color: !root.label || Qt.colorEqual(root.label.colour, "black") ? Theme.text : root.label.colour
+        color: root.label ? root.label.colour : Theme.text
         font.family: Theme.font
         font.pixelSize: 12
         font.bold: true
