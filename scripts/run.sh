@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds Zone Remote and opens the app, connected to a substitute amplifier on 127.0.0.1:8080
 # with a demo settings store. On a fresh Debian 12 machine, run it as root once to install
-# what the build needs. Extra arguments go to zone-remote.
+# what the build needs. Extra arguments go to zone-remote. ZONE_REMOTE_BUILD_DIR picks another
+# build tree than build/release (it is configured with the release preset if it is new).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$root/build/release"
-demo="$root/build/demo"
+build="${ZONE_REMOTE_BUILD_DIR:-$root/build/release}"
+demo="$build/demo"
 
 "$root/scripts/deps.sh"
 
@@ -16,7 +17,7 @@ if [[ -z "${QT_QPA_PLATFORM:-}" && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}
   exit 1
 fi
 
-cmake --preset release -S "$root" >/dev/null
+[[ -f $build/CMakeCache.txt ]] || cmake --preset release -S "$root" -B "$build" >/dev/null
 cmake --build "$build" --target zone-remote amp-sim zone-remote-headless
 
 # Every socket of this demo stays on loopback.
