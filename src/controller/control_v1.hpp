@@ -220,6 +220,7 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   void frameLoopReconnect(bool& endFrame);
 
   void selectZone(int zone);
+  void requestUnitWide(int request);
   void zoneSelectionStep();
   void unitWideButtonStep();
   void renameRow(int row);
@@ -228,6 +229,7 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   void partyRestore();
 
   void setPowerDependentControls(bool on);
+  void sendUnitSourceAndVolume(const std::string& unit);
   void showVolume(int value);
   using ToneLine = std::string (*)(std::string_view, std::string_view, std::string_view);
   void sendTone(Slider& slider, ToneLine line, Shared<std::string>& field);

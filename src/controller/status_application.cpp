@@ -64,13 +64,18 @@ void control_v1::analysis1() {
   log(powerText);
   setPowerDependentControls(on);
 
+  sendUnitSourceAndVolume(unit);
+}
+
+// The cached source and volume go to every zone of the unit; the volume as the two characters
+// the cache holds.
+void control_v1::sendUnitSourceAndVolume(const std::string& unit) {
   const std::string source = read_CH;
   if (source.size() < 2) throw std::out_of_range("no source in the status yet: \"" + source + "\"");
   const std::string sourceText =
       protocol::sourceLine(unit, protocol::kAllZones, std::string("0") + source[1]);
   send(sourceText);
   log(sourceText);
-
   const std::string volumeText = protocol::volumeLine(unit, protocol::kAllZones, read_V0.get());
   send(volumeText);
   log(volumeText);

@@ -48,15 +48,7 @@ void control_v1::partyRestore() {
   parymode_CK = false;
   parymode = true;
   image_b10.setPicture(image_b10_on);
-  const std::string source = read_CH;
-  if (source.size() < 2) throw std::out_of_range("no source in the status yet: \"" + source + "\"");
-  const std::string sourceText =
-      protocol::sourceLine(unit, protocol::kAllZones, std::string("0") + source[1]);
-  log(sourceText);
-  send(sourceText);
-  const std::string volumeText = protocol::volumeLine(unit, protocol::kAllZones, read_V0.get());
-  send(volumeText);
-  log(volumeText);
+  sendUnitSourceAndVolume(unit);
 }
 
 }  // namespace zr

@@ -28,32 +28,24 @@ void control_v1::b11_button() {
   after(0.8, "touch_STAR", &control_v1::touch_STAR);
 }
 
-void control_v1::b7_button() {
-  Select_button1 = 7;
+void control_v1::requestUnitWide(int request) {
+  Select_button1 = request;
   mDirection_ms_ck = false;
   after(0.8, "touch_STAR", &control_v1::touch_STAR);
 }
+
+void control_v1::b7_button() { requestUnitWide(7); }
 
 // All zones on or off only once the device has answered at least once.
 void control_v1::b8_button() {
-  if (read_Connection.get() != "#") return;
-  Select_button1 = 8;
-  mDirection_ms_ck = false;
-  after(0.8, "touch_STAR", &control_v1::touch_STAR);
+  if (read_Connection.get() == "#") requestUnitWide(8);
 }
 
 void control_v1::b9_button() {
-  if (read_Connection.get() != "#") return;
-  Select_button1 = 9;
-  mDirection_ms_ck = false;
-  after(0.8, "touch_STAR", &control_v1::touch_STAR);
+  if (read_Connection.get() == "#") requestUnitWide(9);
 }
 
-void control_v1::b10_button() {
-  Select_button1 = 10;
-  mDirection_ms_ck = false;
-  after(0.8, "touch_STAR", &control_v1::touch_STAR);
-}
+void control_v1::b10_button() { requestUnitWide(10); }
 
 void control_v1::zoneSelectionStep() {
   if (Select_button < 1) return;
