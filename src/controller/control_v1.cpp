@@ -77,7 +77,7 @@ control_v1::control_v1(control_v1_statics& s, ControllerServices services, Widge
   for (const auto& [name, method] : kOperations) expose(name, [this, m = method] { (this->*m)(); });
 }
 
-control_v1::~control_v1() = default;
+control_v1::~control_v1() { leave(); }
 
 void control_v1::after(double seconds, const char* method, void (control_v1::*call)()) {
   // The scene's delayed calls end with it, and the scene owns this controller.

@@ -110,8 +110,14 @@ void control_v1::leave() {
   if (auto reader = sr.get()) reader->close();
   if (auto probe = tcp.exchange(nullptr)) probe->close();
   isConnect = false;
-  for (std::thread* thread : {&tSD, &tSD1, &tSD3})
-    if (thread->joinable()) thread->join();
+  for (std::thread* thread : {&tSD, &tSD1, &tSD3}) {
+    if (!thread->joinable()) continue;
+    // The last owner may be one of these threads itself, ending a controller nobody left.
+    if (thread->get_id() == std::this_thread::get_id())
+      thread->detach();
+    else
+      thread->join();
+  }
 }
 
 void control_v1::延遲重新連線開關() { 開啟延遲連線 = true; }

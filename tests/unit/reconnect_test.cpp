@@ -56,5 +56,22 @@ TEST_F(ReconnectTest, ALostLinkIsNoticedByItsReader) {
   EXPECT_TRUE(c().Tcp_ck.get());
 }
 
+TEST_F(ReconnectTest, AControllerDroppedWithoutLeavingEndsWithItsReader) {
+  withDevice();
+  std::weak_ptr<Component> orphan;
+  {
+    auto scene = makeMainScene(app.host, app.world);
+    orphan = scene->components().front().second;
+    scene->components().front().second->start();
+    EXPECT_EQ(network.openLinks(), 1);
+  }
+  // Its reader still owns it while the link is up; the device closing the link ends both.
+  EXPECT_FALSE(orphan.expired());
+  network.dropLinks(kDevice);
+  for (int i = 0; i < 200 && !orphan.expired(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(orphan.expired());
+}
+
 }  // namespace
 }  // namespace zr
