@@ -30,7 +30,8 @@ AppOptions parseOptions(const QStringList& arguments) {
   options.storePath = parser.isSet(store) ? parser.value(store).toStdString()
                                           : QDir(dataDir).filePath("settings.db").toStdString();
   options.phoneAddress = parser.value(phone).toStdString();
-  options.log = {QDir(dataDir).filePath("zone-remote.log").toStdString(), true};
+  // The file and stderr are the log here; nothing reads kept lines.
+  options.log = {QDir(dataDir).filePath("zone-remote.log").toStdString(), true, false};
   return options;
 }
 
