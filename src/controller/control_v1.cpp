@@ -62,16 +62,22 @@ control_v1::control_v1(control_v1_statics& s, ControllerServices services, Widge
       mDirection_ms_ck(s.mDirection_ms_ck),
       P_ck(s.P_ck),
       P2_vo_ck(s.P2_vo_ck),
+// clang-format off
 #define ZR_BIND(name) name(widgets.get<std::remove_reference_t<decltype(name)>>(#name)),
 #define ZR_BIND_PANEL(name, shown) ZR_BIND(name)
 #define ZR_BIND_SLIDER(name, min, max, start) ZR_BIND(name)
-      ZR_MAIN_LABELS(ZR_BIND) ZR_MAIN_IMAGES(ZR_BIND) ZR_MAIN_BUTTONS(ZR_BIND)
-          ZR_MAIN_INPUTS(ZR_BIND) ZR_MAIN_PANELS(ZR_BIND_PANEL) ZR_MAIN_SLIDERS(ZR_BIND_SLIDER)
-              ZR_MAIN_DROPDOWNS(ZR_BIND)
+      ZR_MAIN_LABELS(ZR_BIND)
+      ZR_MAIN_IMAGES(ZR_BIND)
+      ZR_MAIN_BUTTONS(ZR_BIND)
+      ZR_MAIN_INPUTS(ZR_BIND)
+      ZR_MAIN_PANELS(ZR_BIND_PANEL)
+      ZR_MAIN_SLIDERS(ZR_BIND_SLIDER)
+      ZR_MAIN_DROPDOWNS(ZR_BIND)
 #undef ZR_BIND
 #undef ZR_BIND_PANEL
 #undef ZR_BIND_SLIDER
-                  TT_Slider(widgets.get<Slider>("TT_Slider")),
+      // clang-format on
+      TT_Slider(widgets.get<Slider>("TT_Slider")),
       services_(services),
       widgets_(widgets) {
   for (const auto& [name, method] : kOperations) expose(name, [this, m = method] { (this->*m)(); });
