@@ -222,34 +222,44 @@ TEST_F(MemoryNetworkTest, WriteOnAClosedLinkThrows) {
   EXPECT_EQ(net.wire(kAmp), "");
 }
 
-// A reader that takes its time with each line: settle() must wait until it is back in
-// readSome, or the lines below are not all handled when the test looks.
+// A reader thread that takes its time with each line, as the app's reader does with a status
+// line; `handled()` is what it has finished so far. Ends when its link is closed.
+class SlowReader {
+ public:
+  explicit SlowReader(std::shared_ptr<ByteStream> link)
+      : lines_(std::move(link)), thread_([this] {
+          while (auto line = lines_.readLine()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::lock_guard lock(mutex_);
+            handled_.push_back(*line);
+          }
+        }) {}
+  ~SlowReader() { thread_.join(); }
+  std::vector<std::string> handled() {
+    std::lock_guard lock(mutex_);
+    return handled_;
+  }
+
+ private:
+  LineReader lines_;
+  std::mutex mutex_;
+  std::vector<std::string> handled_;
+  std::thread thread_;
+};
+
+// settle() must wait until the reader is back in readSome, or the lines below are not all
+// handled when the test looks.
 TEST_F(MemoryNetworkTest, SettleReturnsAfterTheReaderHandledEveryLine) {
   auto link = net.connect(kAmp, 8080);
-  LineReader lines(link);
-  std::mutex mutex;
-  std::vector<std::string> handled;
-  std::thread reader([&] {
-    while (auto line = lines.readLine()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      std::lock_guard lock(mutex);
-      handled.push_back(*line);
-    }
-  });
+  SlowReader reader(link);
   link->writeAll("?11\n?12\n");
   net.settle();
-  {
-    std::lock_guard lock(mutex);
-    EXPECT_THAT(handled, ElementsAre(kZone11, "#>12000000001007071001"));
-  }
+  EXPECT_THAT(reader.handled(), ElementsAre(kZone11, "#>12000000001007071001"));
   link->writeAll("<12MU01\n?12\n");
   net.settle();
-  {
-    std::lock_guard lock(mutex);
-    EXPECT_THAT(handled, ElementsAre(kZone11, "#>12000000001007071001", "#>12000001001007071001"));
-  }
+  EXPECT_THAT(reader.handled(),
+              ElementsAre(kZone11, "#>12000000001007071001", "#>12000001001007071001"));
   link->close();
-  reader.join();
 }
 
 // A link nobody reads is given up on, its bytes kept; once a reader comes back, settle() waits
@@ -261,24 +271,11 @@ TEST_F(MemoryNetworkTest, SettleGivesUpOnALinkThatNobodyReadsUntilAReaderComes) 
   net.settle();
   EXPECT_EQ(drain(net, *link, kAmp), std::string(kZone11) + "\r\n");
 
-  LineReader lines(link);
-  std::mutex mutex;
-  std::vector<std::string> handled;
-  std::thread reader([&] {
-    while (auto line = lines.readLine()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      std::lock_guard lock(mutex);
-      handled.push_back(*line);
-    }
-  });
+  SlowReader reader(link);
   link->writeAll("?12\n");
   net.settle();
-  {
-    std::lock_guard lock(mutex);
-    EXPECT_THAT(handled, ElementsAre("#>12000000001007071001"));
-  }
+  EXPECT_THAT(reader.handled(), ElementsAre("#>12000000001007071001"));
   link->close();
-  reader.join();
 }
 
 TEST_F(MemoryNetworkTest, CountersFollowCloseAndDestruction) {
