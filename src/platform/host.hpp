@@ -38,6 +38,9 @@ class Component {
   virtual void pointer(PointerEvent) {}
   // The scene is being discarded: release links and end threads.
   virtual void leave() {}
+  // True while this component needs frames to run on their own, without input (an armed
+  // watcher, a held pointer, a running search); the host may sleep while none does.
+  virtual bool needsFrames() const { return false; }
 
   const Operation* operation(const std::string& name) const;
   std::vector<std::string> operationNames() const;

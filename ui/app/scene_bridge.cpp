@@ -1,5 +1,7 @@
 #include "scene_bridge.hpp"
 
+#include <QQmlEngine>
+
 #include "scenes/scenes.hpp"
 #include "widget_state.hpp"
 
@@ -13,9 +15,22 @@ constexpr const char* kBoundMark = "zone-remote screen";
 
 class BoundMark : public Component {};
 
+constexpr const char* kEngineProperty = "zoneRemoteBridge";
+
 }  // namespace
 
 SceneBridge::SceneBridge(Host& host, QObject* parent) : QObject(parent), host_(host) {}
+
+void SceneBridge::attach(QQmlEngine& engine) {
+  engine.setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+}
+
+SceneBridge* SceneBridge::create(QQmlEngine* engine, QJSEngine*) {
+  auto* bridge = qobject_cast<SceneBridge*>(engine->property(kEngineProperty).value<QObject*>());
+  // The app owns the bridge; QML must not delete it with the engine.
+  if (bridge) QJSEngine::setObjectOwnership(bridge, QJSEngine::CppOwnership);
+  return bridge;
+}
 
 void SceneBridge::sync() {
   Scene* scene = host_.scene();

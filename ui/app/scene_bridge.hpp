@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QQmlPropertyMap>
 #include <QString>
+
+class QJSEngine;
+class QQmlEngine;
 
 #include "platform/host.hpp"
 
@@ -13,13 +17,21 @@ namespace zr::ui {
 // user input to the core by name.
 class SceneBridge : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QQmlPropertyMap* widgets READ widgets CONSTANT)
+  QML_NAMED_ELEMENT(Bridge)
+  QML_SINGLETON
+  // A QQmlPropertyMap, typed as QObject: the QML tooling knows no QQmlPropertyMap type.
+  Q_PROPERTY(QObject* widgets READ widgetMap CONSTANT)
   Q_PROPERTY(int scene READ scene NOTIFY sceneChanged)
 
  public:
   explicit SceneBridge(Host& host, QObject* parent = nullptr);
 
+  // QML's one instance is the bridge its engine was handed with `attach`.
+  static SceneBridge* create(QQmlEngine* engine, QJSEngine*);
+  void attach(QQmlEngine& engine);
+
   QQmlPropertyMap* widgets() { return &widgets_; }
+  QObject* widgetMap() { return &widgets_; }
   // The index of the scene shown; -1 while there is none.
   int scene() const { return scene_; }
 

@@ -2,8 +2,11 @@
 
 #include <QFont>
 #include <QGuiApplication>
-#include <QQmlContext>
 #include <QQuickWindow>
+
+// The QML module's type registration. The module lives in a static library without a plugin, so
+// the app calls it itself; nothing else would pull it into the link.
+void qml_register_types_ZoneRemote();
 
 namespace zr::ui {
 
@@ -32,7 +35,8 @@ QQuickWindow* ZoneRemoteApp::open() {
   host_.loadScene(kMainSceneIndex);
   bridge_.sync();
 
-  engine_.rootContext()->setContextProperty(QStringLiteral("bridge"), &bridge_);
+  qml_register_types_ZoneRemote();
+  bridge_.attach(engine_);
   engine_.load(QUrl(QStringLiteral("qrc:/ZoneRemote/Main.qml")));
   auto* window = engine_.rootObjects().isEmpty()
                      ? nullptr

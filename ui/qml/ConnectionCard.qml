@@ -1,4 +1,5 @@
 import QtQuick
+import ZoneRemote
 import QtQuick.Controls.Basic
 
 Card {
@@ -45,7 +46,7 @@ Card {
                     required property int index
                     required property string modelData
                     readonly property string picker: "zonepickS" + (index + 1)
-                    readonly property var w: bridge.widgets[picker]
+                    readonly property var w: Bridge.widgets[picker]
 
                     spacing: 4
 
@@ -70,27 +71,33 @@ Card {
                 height: 40
                 anchors.verticalCenter: parent.verticalCenter
 
+                readonly property var widgets: Bridge.widgets
+
                 Image {
                     objectName: "齒輪停止動畫"
                     anchors.fill: parent
                     source: "art/screen/gear.svg"
-                    sourceSize: Qt.size(width, height)
+                    sourceSize.width: width
+                    sourceSize.height: height
                     opacity: 0.5
-                    visible: bridge.widgets["齒輪停止動畫"].shown
+                    visible: gear.widgets["齒輪停止動畫"].shown
                 }
                 Image {
+                    id: turningGear
                     objectName: "齒輪開始動畫"
                     anchors.fill: parent
                     source: "art/screen/gear.svg"
-                    sourceSize: Qt.size(width, height)
-                    visible: bridge.widgets["齒輪開始動畫"].shown
+                    sourceSize.width: width
+                    sourceSize.height: height
+                    visible: gear.widgets["齒輪開始動畫"].shown
 
+                    // An animator has no parent of its own: it must read the gear it turns.
                     RotationAnimator on rotation {
                         from: 0
                         to: 360
                         duration: 1600
                         loops: Animation.Infinite
-                        running: parent.visible
+                        running: turningGear.visible
                     }
                 }
             }
@@ -118,7 +125,8 @@ Card {
             SlotRow {
                 required property int index
 
-                width: column.width
+                // The Repeater puts its rows straight into the column.
+                width: parent.width
                 slot: index + 1
             }
         }

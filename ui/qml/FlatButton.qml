@@ -1,4 +1,5 @@
 import QtQuick
+import ZoneRemote
 
 // A plain button of the screen forwarding to an operation; `button` names a widget that gates it.
 Rectangle {
@@ -6,7 +7,7 @@ Rectangle {
     required property string operation
     required property string text
     property string button: ""
-    readonly property var gate: button === "" ? null : bridge.widgets[button]
+    readonly property var gate: button === "" ? null : Bridge.widgets[button]
     readonly property bool interactable: gate ? gate.interactable : true
 
     implicitWidth: label.implicitWidth + 28

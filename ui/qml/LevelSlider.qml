@@ -1,11 +1,12 @@
 import QtQuick
+import ZoneRemote
 import QtQuick.Controls.Basic
 
 // A slider widget of the core: range, value and enabled come from there; a move goes back.
 Slider {
     id: control
     required property string widget
-    readonly property var w: bridge.widgets[widget]
+    readonly property var w: Bridge.widgets[widget]
 
     objectName: widget
     from: w ? w.min : 0
@@ -16,7 +17,7 @@ Slider {
     enabled: w ? w.enabled : false
     opacity: enabled ? 1 : 0.4
     implicitHeight: 36
-    onMoved: bridge.setValue(widget, value)
+    onMoved: Bridge.setValue(widget, value)
 
     background: Rectangle {
         x: control.leftPadding

@@ -1,4 +1,5 @@
 import QtQuick
+import ZoneRemote
 import QtQuick.Window
 
 Window {
@@ -12,7 +13,7 @@ Window {
     Loader {
         objectName: "page"
         anchors.fill: parent
-        sourceComponent: bridge.scene === 0 ? mainScreen : bridge.scene === 4 ? pausePage : placeholder
+        sourceComponent: Bridge.scene === 0 ? mainScreen : Bridge.scene === 4 ? pausePage : placeholder
     }
     Component {
         id: mainScreen
@@ -28,7 +29,7 @@ Window {
         id: placeholder
 
         PlaceholderPage {
-            scene: bridge.scene
+            scene: Bridge.scene
         }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import ZoneRemote
 
 // Forwards a click to the core's operation of that name.
 MouseArea {
@@ -9,7 +10,7 @@ MouseArea {
 
     objectName: operation
     enabled: interactable
-    onClicked: bridge.call(operation)
+    onClicked: Bridge.call(operation)
 
     Rectangle {
         anchors.fill: parent

@@ -1,4 +1,5 @@
 import QtQuick
+import ZoneRemote
 
 // Power and mute: a picture the core sets, and optionally a button widget that gates input.
 Item {
@@ -7,7 +8,7 @@ Item {
     required property string operation
     required property string caption
     property string button: ""
-    readonly property var gate: button === "" ? null : bridge.widgets[button]
+    readonly property var gate: button === "" ? null : Bridge.widgets[button]
     readonly property bool interactable: gate ? gate.interactable : true
 
     implicitWidth: 64

@@ -1,4 +1,5 @@
 import QtQuick
+import ZoneRemote
 
 // A panel widget of the core as a sheet over the screen; it shows while the panel is shown.
 Item {
@@ -6,7 +7,7 @@ Item {
     required property string panel
     required property string title
     default property alias content: body.data
-    readonly property var w: bridge.widgets[panel]
+    readonly property var w: Bridge.widgets[panel]
 
     objectName: panel
     visible: w ? w.shown : false

@@ -1,9 +1,10 @@
 import QtQuick
+import ZoneRemote
 
 // A panel widget of the core laid out in place; its children show while it is shown.
 Item {
     required property string panel
-    readonly property var w: bridge.widgets[panel]
+    readonly property var w: Bridge.widgets[panel]
 
     objectName: panel
     visible: w ? w.shown : false

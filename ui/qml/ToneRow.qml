@@ -1,10 +1,11 @@
 import QtQuick
+import ZoneRemote
 
 Item {
     id: row
     required property string widget
     required property string caption
-    readonly property var w: bridge.widgets[widget]
+    readonly property var w: Bridge.widgets[widget]
 
     width: parent ? parent.width : 0
     height: 56

@@ -1,11 +1,12 @@
 import QtQuick
+import ZoneRemote
 
 Item {
     id: root
     required property string widget
     required property string caption
     required property string operation
-    readonly property var w: bridge.widgets[widget]
+    readonly property var w: Bridge.widgets[widget]
 
     implicitWidth: 112
     implicitHeight: 44

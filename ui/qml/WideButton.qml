@@ -1,11 +1,12 @@
 import QtQuick
+import ZoneRemote
 
 // Buttons 7 to 10 act on the whole unit. The core colours their labels but never names them.
 Item {
     id: root
     required property int number
     required property string caption
-    readonly property var label: bridge.widgets["Text_b" + number]
+    readonly property var label: Bridge.widgets["Text_b" + number]
 
     implicitWidth: 82
     implicitHeight: 56

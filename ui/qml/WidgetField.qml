@@ -1,4 +1,5 @@
 import QtQuick
+import ZoneRemote
 import QtQuick.Controls.Basic
 
 // A text entry over a text widget of the core; `mirror` names a label that holds the same text.
@@ -7,7 +8,7 @@ TextField {
     required property string widget
     property string mirror: ""
     property string finished: ""
-    readonly property var w: bridge.widgets[widget]
+    readonly property var w: Bridge.widgets[widget]
 
     objectName: widget + "_field"
     text: w ? w.text : ""
@@ -18,11 +19,11 @@ TextField {
     font.pixelSize: 15
     implicitHeight: 40
     onTextEdited: {
-        bridge.setText(widget, text)
+        Bridge.setText(widget, text)
         if (mirror !== "")
-            bridge.setText(mirror, text)
+            Bridge.setText(mirror, text)
     }
-    onEditingFinished: if (finished !== "") bridge.call(finished)
+    onEditingFinished: if (finished !== "") Bridge.call(finished)
 
     background: Rectangle {
         radius: 10

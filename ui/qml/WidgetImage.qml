@@ -1,9 +1,10 @@
 import QtQuick
+import ZoneRemote
 
 // An image widget of the core, showing the picture it names.
 Image {
     required property string widget
-    readonly property var w: bridge.widgets[widget]
+    readonly property var w: Bridge.widgets[widget]
 
     objectName: widget
     source: w ? w.picture : ""

@@ -1,4 +1,5 @@
 import QtQuick
+import ZoneRemote
 import QtQuick.Controls.Basic
 
 // A drop-down widget of the core; a choice goes back, then `operation` runs.
@@ -6,7 +7,7 @@ ComboBox {
     id: picker
     required property string widget
     required property string operation
-    readonly property var w: bridge.widgets[widget]
+    readonly property var w: Bridge.widgets[widget]
 
     objectName: widget
     model: w ? w.options : []
@@ -15,8 +16,8 @@ ComboBox {
     font.pixelSize: 13
     implicitHeight: 38
     onActivated: function (item) {
-        bridge.setItem(widget, item)
-        bridge.call(operation)
+        Bridge.setItem(widget, item)
+        Bridge.call(operation)
     }
 
     contentItem: Text {
