@@ -1,15 +1,14 @@
 #include "driver.hpp"
 
-#include <cmath>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <sstream>
 #include <vector>
 
 #include "controller/control_v1.hpp"
 #include "controller/fields.hpp"
 #include "scenes/scenes.hpp"
+#include "script_syntax.hpp"
 
 namespace zr {
 
@@ -17,40 +16,9 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-struct BadArgument : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-double number(const std::string& text) {
-  std::size_t used = 0;
-  double value = 0;
-  try {
-    value = std::stod(text, &used);
-  } catch (const std::exception&) {
-    throw BadArgument("not a number: " + text);
-  }
-  if (used != text.size() || !std::isfinite(value)) throw BadArgument("not a number: " + text);
-  return value;
-}
-
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> result;
-  for (std::string w; in >> w;) result.push_back(w);
-  return result;
-}
-
-// The text after the first `count` words, as typed.
-std::string rest(const std::string& line, int count) {
-  std::size_t pos = 0;
-  for (int i = 0; i < count; ++i) {
-    pos = line.find_first_not_of(" \t", pos);
-    pos = line.find_first_of(" \t", pos);
-    if (pos == std::string::npos) return {};
-  }
-  pos = line.find_first_not_of(" \t", pos);
-  return pos == std::string::npos ? std::string() : line.substr(pos);
-}
+using script::BadArgument;
+using script::number;
+using script::rest;
 
 json colourJson(const Colour& c) {
   Colour n = c.normalized();
@@ -119,11 +87,10 @@ int ScriptDriver::run(std::istream& script, std::ostream& errors) {
   for (std::string line; !quit_ && std::getline(script, line);) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
+    if (script::isBlank(line) || script::isComment(line)) continue;
     bool ok = false;
     try {
-      ok = execute(line);
+      ok = execute(script::words(line), line);
     } catch (const BadArgument& e) {
       errors << "line " << number << ": " << e.what() << '\n';
       return 2;
@@ -137,9 +104,8 @@ int ScriptDriver::run(std::istream& script, std::ostream& errors) {
   return 0;
 }
 
-bool ScriptDriver::execute(const std::string& line) {
-  const auto w = words(line);
-  const std::string& verb = w[0];
+bool ScriptDriver::execute(const std::vector<std::string>& w, const std::string& line) {
+  const std::string& verb = w.front();
   auto print = [this](const json& j) {
     out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
   };
@@ -168,7 +134,7 @@ bool ScriptDriver::execute(const std::string& line) {
       const double v = number(value);
       change = [slider, v] { slider->setValue(v); };
     } else if (auto* dropdown = dynamic_cast<Dropdown*>(widget)) {
-      const int v = static_cast<int>(number(value));
+      const int v = script::wholeNumber(value);
       change = [dropdown, v] { dropdown->setItem(v); };
     } else if (auto* input = dynamic_cast<InputField*>(widget)) {
       if (!input->interactable()) {
@@ -185,7 +151,7 @@ bool ScriptDriver::execute(const std::string& line) {
     return true;
   }
   if (verb == "wait" && w.size() == 2) {
-    runFrames(number(w[1]));
+    runFrames(script::seconds(w[1]));
     return true;
   }
   if (verb == "pointer" && (w.size() == 4 || w.size() == 5)) {

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "platform/host.hpp"
 #include "platform/store.hpp"
@@ -17,8 +18,9 @@ class ScriptDriver {
   void runFrames(double seconds);
 
  private:
+  // Runs one line that is neither blank nor a comment, cut into `words` (never empty).
   // Returns false for an unknown command or a bad argument.
-  bool execute(const std::string& line);
+  bool execute(const std::vector<std::string>& words, const std::string& line);
 
   Host& host_;
   Store& store_;

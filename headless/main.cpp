@@ -18,22 +18,38 @@ int main(int argc, char** argv) {
   double timeScale = 1;
   std::string scriptPath;
   app.add_option("--store", storePath, "settings store file (default: in memory)");
-  app.add_option("--seed", seeds, "KEY=VALUE written into the store before the main screen loads");
+  // One KEY=VALUE per --seed, so a script path after it stays the script.
+  app.add_option("--seed", seeds, "KEY=VALUE written into the store before the main screen loads")
+      ->allow_extra_args(false)
+      ->check(CLI::Validator(
+          [](const std::string& seed) {
+            const auto eq = seed.find('=');
+            return eq == std::string::npos || eq == 0 ? "--seed wants KEY=VALUE: " + seed
+                                                      : std::string();
+          },
+          "KEY=VALUE"));
   app.add_option("--phone-address", phoneAddress, "the phone's own address");
-  app.add_option("--fps", fps, "frames per second of app time")->check(CLI::PositiveNumber);
+  // Bounded, so that a frame count and a scaled sleep stay finite.
+  app.add_option("--fps", fps, "frames per second of app time")->check(CLI::Range(0.1, 1000.0));
   app.add_option("--time-scale", timeScale, "app time runs this many times faster")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(0.01, 1000.0));
   app.add_option("SCRIPT", scriptPath, "script file (default: standard input)");
   CLI11_PARSE(app, argc, argv);
+
+  // Everything is checked before the store is touched.
+  std::ifstream scriptFile;
+  if (!scriptPath.empty()) {
+    scriptFile.open(scriptPath);
+    if (!scriptFile) {
+      std::cerr << "cannot read script " << scriptPath << '\n';
+      return 2;
+    }
+  }
 
   try {
     zr::SqliteStore store(storePath);
     for (const std::string& seed : seeds) {
       const auto eq = seed.find('=');
-      if (eq == std::string::npos || eq == 0) {
-        std::cerr << "--seed wants KEY=VALUE: " << seed << '\n';
-        return 2;
-      }
       store.write(seed.substr(0, eq), seed.substr(eq + 1));
       store.save();
     }
@@ -52,13 +68,7 @@ int main(int argc, char** argv) {
     host.loadScene(zr::kMainSceneIndex);
 
     zr::ScriptDriver driver(host, store, fps, std::cout);
-    if (scriptPath.empty()) return driver.run(std::cin, std::cerr);
-    std::ifstream script(scriptPath);
-    if (!script) {
-      std::cerr << "cannot read script " << scriptPath << '\n';
-      return 2;
-    }
-    return driver.run(script, std::cerr);
+    return driver.run(scriptPath.empty() ? std::cin : scriptFile, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << e.what() << '\n';
     return 1;

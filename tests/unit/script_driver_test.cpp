@@ -1,0 +1,162 @@
+#include "driver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "script_syntax.hpp"
+#include "support/memory_app.hpp"
+
+namespace zr {
+namespace {
+
+using testing::MemoryAppTest;
+
+struct WordsCase {
+  const char* name;
+  std::string line;
+  std::vector<std::string> words;
+  std::string afterTwo;
+};
+
+const std::vector<WordsCase> kWordsCases = {
+    {"spaces_and_tabs", " set\tSlider1   25 ", {"set", "Slider1", "25"}, "25 "},
+    {"vertical_tab_and_form_feed", "set\vText_b1\fa b", {"set", "Text_b1", "a", "b"}, "a b"},
+    {"stray_cr", "\rcall\rb3_button\r", {"call", "b3_button"}, ""},
+    {"value_keeps_its_inner_spaces",
+     "set name01 客廳  東",
+     {"set", "name01", "客廳", "東"},
+     "客廳  東"},
+    {"unicode_space_is_part_of_a_word", "call\xC2\xA0x", {"call\xC2\xA0x"}, ""},
+    {"empty", "", {}, ""},
+};
+
+TEST(ScriptSyntax, WordsAndRestSplitAtTheSameSpaces) {
+  for (const auto& c : kWordsCases) {
+    EXPECT_EQ(script::words(c.line), c.words) << c.name;
+    EXPECT_EQ(script::rest(c.line, 2), c.afterTwo) << c.name;
+  }
+}
+
+TEST(ScriptSyntax, BlankMeansOnlyAsciiOrUnicodeSpace) {
+  const std::vector<std::string> kBlank = {"",
+                                           " \t",
+                                           "\v",
+                                           "\f",
+                                           "\r",
+                                           "\r\r",
+                                           "\xC2\xA0",
+                                           "\xC2\x85",
+                                           "\xE3\x80\x80",
+                                           " \xE2\x80\x83\t\xE2\x80\xAF",
+                                           "\xE1\x9A\x80"};
+  const std::vector<std::string> kNotBlank = {"x",        " scene",       "\xC2", "\xE3\x80",
+                                              "\xC2\xA1", "\xE2\x80\x8B", "\xFF", "\xEF\xBB\xBF"};
+  for (const auto& line : kBlank)
+    EXPECT_TRUE(script::isBlank(line)) << ::testing::PrintToString(line);
+  for (const auto& line : kNotBlank)
+    EXPECT_FALSE(script::isBlank(line)) << ::testing::PrintToString(line);
+  EXPECT_TRUE(script::isComment("\xE3\x80\x80# a note"));
+  EXPECT_FALSE(script::isComment("scene # not a note"));
+}
+
+TEST(ScriptSyntax, NumbersAreCheckedForRange) {
+  struct Case {
+    std::string text;
+    const char* error;  // null: accepted
+  };
+  const std::vector<Case> kSeconds = {
+      {"0", nullptr},
+      {"0.5", nullptr},
+      {"86400", nullptr},
+      {"86400.001", "not 0 to 86400 seconds: 86400.001"},
+      {"1e16", "not 0 to 86400 seconds: 1e16"},
+      {"1e300", "not 0 to 86400 seconds: 1e300"},
+      {"1e400", "not a number: 1e400"},
+      {"-1", "not 0 to 86400 seconds: -1"},
+      {"nan", "not a number: nan"},
+      {"inf", "not a number: inf"},
+      {"5s", "not a number: 5s"},
+  };
+  for (const auto& c : kSeconds) {
+    if (c.error == nullptr) {
+      EXPECT_EQ(script::seconds(c.text), std::stod(c.text)) << c.text;
+      continue;
+    }
+    try {
+      script::seconds(c.text);
+      ADD_FAILURE() << c.text << " accepted";
+    } catch (const script::BadArgument& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
+  EXPECT_EQ(script::wholeNumber("1"), 1);
+  EXPECT_EQ(script::wholeNumber("-2147483648"), -2147483648);
+  for (const char* text : {"1.5", "2147483648", "1e300"})
+    EXPECT_THROW(script::wholeNumber(text), script::BadArgument) << text;
+}
+
+// The driver over the app on virtual time.
+class ScriptDriverTest : public MemoryAppTest {
+ protected:
+  void SetUp() override {
+    withDevice();
+    load();
+  }
+  int run(const std::string& script) {
+    out_.str("");
+    errors_.str("");
+    ScriptDriver driver(app.host, store, 60, out_);
+    return driver.run(in_ = std::istringstream(script), errors_);
+  }
+  std::string out() const { return out_.str(); }
+  std::string errors() const { return errors_.str(); }
+
+  std::istringstream in_;
+  std::ostringstream out_;
+  std::ostringstream errors_;
+};
+
+TEST_F(ScriptDriverTest, LinesOfOnlySpacesOrStrayCarriageReturnsAreSkipped) {
+  const std::string script =
+      "\v\n\f\n\r\r\n\r\n \t\v\f\r\n\xC2\xA0\n\xE3\x80\x80\xE2\x80\x83\n"
+      "scene\r\n\r\rstore\tIP_CK\n";
+  EXPECT_EQ(run(script), 0) << errors();
+  EXPECT_EQ(out(), "{\"scene\":0}\n{\"store\":\"IP_CK\",\"value\":\"127.0.50.1\"}\n");
+  EXPECT_EQ(errors(), "");
+}
+
+TEST_F(ScriptDriverTest, WaitOutsideZeroToOneDayIsRefusedBeforeAnyFrame) {
+  struct Case {
+    const char* argument;
+    const char* error;
+  };
+  const std::vector<Case> kCases = {
+      {"1e16", "line 2: not 0 to 86400 seconds: 1e16\n"},
+      {"1e300", "line 2: not 0 to 86400 seconds: 1e300\n"},
+      {"86400.5", "line 2: not 0 to 86400 seconds: 86400.5\n"},
+      {"-0.5", "line 2: not 0 to 86400 seconds: -0.5\n"},
+  };
+  for (const auto& c : kCases) {
+    const double before = clock.now();
+    EXPECT_EQ(run(std::string("scene\nwait ") + c.argument + "\nscene\n"), 2) << c.argument;
+    EXPECT_EQ(errors(), c.error);
+    EXPECT_EQ(out(), "{\"scene\":0}\n") << c.argument;
+    EXPECT_EQ(clock.now(), before) << c.argument;
+  }
+  EXPECT_EQ(run("wait 0\nwait 0.5\n"), 0);
+  EXPECT_NEAR(clock.now(), 0.5, 1e-9);
+}
+
+TEST_F(ScriptDriverTest, ADropdownTakesOnlyAWholeItemNumber) {
+  EXPECT_EQ(run("set zonepickS3 1e300\n"), 2);
+  EXPECT_EQ(errors(), "line 1: not a whole number: 1e300\n");
+  EXPECT_EQ(app.widget<Dropdown>("zonepickS3").item(), 0);
+  EXPECT_EQ(run("set zonepickS3 1\n"), 0) << errors();
+  EXPECT_EQ(app.widget<Dropdown>("zonepickS3").item(), 1);
+}
+
+}  // namespace
+}  // namespace zr
