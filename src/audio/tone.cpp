@@ -10,7 +10,7 @@ void control_v1::sendTone(Slider& slider, ToneLine line, Shared<std::string>& fi
   const std::string text = line(machine.get(), std::to_string(Select_button_RX), level);
   send(text);
   log(text);
-  field = level;
+  field.set(level);
 }
 
 void control_v1::Write_BALANCE_CK() { sendTone(Slider_BALANCE, protocol::balanceLine, read_BL); }

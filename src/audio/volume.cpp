@@ -18,7 +18,7 @@ std::string ledPicture(int v) {
 
 // Number, cached level and LED bar for the slider's value; at 4 or less the slider rests at 4.
 void control_v1::showVolume(int v) {
-  read_V0 = protocol::volumeLevel(v);
+  read_V0.set(protocol::volumeLevel(v));
   if (v <= 4) Slider1.setValue(4);
   VO_CK_TEXT.setText(v <= 4 ? "0" : std::to_string(v));
   if (v > 4 && !parymode) {

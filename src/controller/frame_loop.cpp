@@ -6,8 +6,10 @@ namespace zr {
 
 namespace {
 
+// Two accesses: the read and the write of the number are not one step.
 void decrement(Shared<std::string>& address) {
-  address = std::to_string(parseDecimal(address.get()) - 1);
+  const int number = parseDecimal(address.get());
+  address.set(std::to_string(number - 1));
 }
 
 }  // namespace
@@ -20,20 +22,20 @@ void control_v1::frame() {
   if (toggle_button_IP1_save01) {
     decrement(AATCP);
     log("toggle_button_IP1_save01=" + AATCP.get());
-    store.write(settings::decrementKey(1), AATCP);
+    store.write(settings::decrementKey(1), AATCP.get());
     store.save();
     toggle_button_IP1_save01 = false;
   }
   if (toggle_button_IP2_save02) {
     toggle_button_IP2_save02 = false;
     decrement(AATCP);
-    store.write(settings::decrementKey(2), AATCP);
+    store.write(settings::decrementKey(2), AATCP.get());
     store.save();
   }
   if (toggle_button_IP3_save03) {
     toggle_button_IP3_save03 = false;
     decrement(AATCP);
-    store.write(settings::decrementKey(3), AATCP);
+    store.write(settings::decrementKey(3), AATCP.get());
     store.save();
   }
 
@@ -51,22 +53,22 @@ void control_v1::frame() {
   }
 
   // The search display: input is taken only while no search runs.
-  const bool searching = 進入自動連線;
+  const bool searching = 進入自動連線.get();
   自動連線連線按鈕.setInteractable(!searching);
   手動連線輸入視窗.setInteractable(!searching);
   齒輪停止動畫.setShown(!searching);
   齒輪開始動畫.setShown(searching);
-  if (自動連線顯示文字執行) 載入中的IP顯示.setText("Loading IP: " + AATCP.get());
+  if (自動連線顯示文字執行.get()) 載入中的IP顯示.setText("Loading IP: " + AATCP.get());
 
   if (自動尋找成功開啟) {
     自動尋找成功開啟 = false;
-    store.write(settings::kIP_CK, IP_CK);
+    store.write(settings::kIP_CK, IP_CK.get());
     store.save();
     log("準備關閉程式");
     services_.host.requestQuit();
   }
 
-  if (Tcp_ck) {
+  if (Tcp_ck.get()) {
     if (P_ck) mDirection_ms_ck = false;
     if (Slider1.value() <= 4) Slider1.setValue(4);
     if (min_bt == 1) {

@@ -26,7 +26,7 @@ std::optional<ZoneRange> zoneRange(const std::string& unit, int s1, int s2, int 
 }  // namespace
 
 void control_v1::relabel() {
-  const std::string unit = machine;
+  const std::string unit = machine.get();
   const auto range = zoneRange(unit, zonepickS1.item(), zonepickS2.item(), zonepickS3.item());
   if (!range) return;
   auto name = [&](int k) {

@@ -7,7 +7,7 @@ namespace zr {
 void control_v1::start() {
   Store& store = services_.store;
 
-  machine = "1";
+  machine.set("1");
   log("machine==" + machine.get());
 
   masterbutton01.setPicture(MASTER_ON);
@@ -44,8 +44,8 @@ void control_v1::start() {
   image_b10.setPicture(image_b10_off);
   Text_b10.setColour(colours::kWhite);
 
-  IP_CK = store.read(settings::kIP_CK, settings::kDefaultAddress);
-  if (IsServerConnectable(IP_CK, kDevicePort, 1.0)) connectSequence();
+  IP_CK.set(store.read(settings::kIP_CK, settings::kDefaultAddress));
+  if (IsServerConnectable(IP_CK.get(), kDevicePort, 1.0)) connectSequence();
 
   Select_button = 1;
   Select_button_RX = 1;

@@ -29,11 +29,6 @@ class Shared {
     std::swap(value_, value);
     return value;
   }
-  operator T() const { return get(); }
-  Shared& operator=(T value) {
-    set(std::move(value));
-    return *this;
-  }
 
  private:
   std::mutex& lock_;

@@ -57,7 +57,7 @@ void control_v1::analysis() {
 
 // Party mode was just switched on: the zone asked last gives its state to the whole unit.
 void control_v1::analysis1() {
-  const std::string unit = machine;
+  const std::string unit = machine.get();
   const bool on = read_power.get() == "1";
   const std::string powerText = protocol::powerLine(unit, protocol::kAllZones, on);
   send(powerText);
@@ -70,7 +70,7 @@ void control_v1::analysis1() {
 // The cached source and volume go to every zone of the unit; the volume as the two characters
 // the cache holds.
 void control_v1::sendUnitSourceAndVolume(const std::string& unit) {
-  const std::string source = read_CH;
+  const std::string source = read_CH.get();
   if (source.size() < 2) throw std::out_of_range("no source in the status yet: \"" + source + "\"");
   const std::string sourceText =
       protocol::sourceLine(unit, protocol::kAllZones, std::string("0") + source[1]);

@@ -7,28 +7,28 @@ namespace zr {
 void control_v1::connectSequence() {
   try {
     log("開始的IP_CK = " + IP_CK.get());
-    Tcp_ck = true;
-    openLink(IP_CK, tSD);
+    Tcp_ck.set(true);
+    openLink(IP_CK.get(), tSD);
     services_.store.write(settings::kMobilePhoneIP, ip4);
     services_.store.save();
-    mobileIP1.setText(IP_CK);
+    mobileIP1.setText(IP_CK.get());
     log("Connect !");
   } catch (const std::exception&) {
     // The app must not count as linked when the link was never made.
-    Tcp_ck = false;
+    Tcp_ck.set(false);
   }
 }
 
 void control_v1::openLink(const std::string& address, std::thread& thread) {
   auto stream = services_.network.connect(address, kDevicePort);
-  tc = stream;
-  ns = stream;
+  tc.set(stream);
+  ns.set(stream);
   auto writer = std::make_shared<LineWriter>(stream);
-  sw = writer;
+  sw.set(writer);
   auto reader = std::make_shared<LineReader>(stream);
   std::shared_ptr<LineReader> previous = sr.exchange(reader);
   writer->setAutoFlush(true);
-  isConnect = true;
+  isConnect.set(true);
   // One reader per link: the link this one replaces is closed, which ends its reader.
   if (previous) previous->close();
   if (thread.joinable()) thread.join();
@@ -36,7 +36,7 @@ void control_v1::openLink(const std::string& address, std::thread& thread) {
 }
 
 void control_v1::readData(std::shared_ptr<LineReader> reader) {
-  while (isConnect) {
+  while (isConnect.get()) {
     std::optional<std::string> line;
     try {
       line = reader->readLine();
@@ -51,46 +51,46 @@ void control_v1::readData(std::shared_ptr<LineReader> reader) {
     }
   }
   // The stream has ended: the link is lost, unless a newer link has already taken its place.
-  if (sr.get() == reader) isConnect = false;
+  if (sr.get() == reader) isConnect.set(false);
 }
 
 void control_v1::handleLine(const std::string& line) {
-  readData_rx = line;
+  readData_rx.set(line);
   const auto pieces = protocol::cutStatusLine(line);
   if (pieces.empty()) return;
   log("readData_rx:" + line);
   for (const auto& piece : pieces) {
     switch (piece.field) {
       case protocol::StatusField::Connection:
-        read_Connection = piece.value;
+        read_Connection.set(piece.value);
         break;
       case protocol::StatusField::Power:
-        read_power = piece.value;
+        read_power.set(piece.value);
         break;
       case protocol::StatusField::Mute:
-        read_Mute = piece.value;
+        read_Mute.set(piece.value);
         break;
       case protocol::StatusField::Volume:
-        read_V0 = piece.value;
+        read_V0.set(piece.value);
         break;
       case protocol::StatusField::Balance:
-        read_BL = piece.value;
+        read_BL.set(piece.value);
         break;
       case protocol::StatusField::Treble:
-        read_TR = piece.value;
+        read_TR.set(piece.value);
         break;
       case protocol::StatusField::Bass:
-        read_BS = piece.value;
+        read_BS.set(piece.value);
         break;
       case protocol::StatusField::Source:
-        read_CH = piece.value;
+        read_CH.set(piece.value);
         break;
     }
   }
 }
 
 void control_v1::closeSequence() {
-  if (!isConnect) return;
+  if (!isConnect.get()) return;
   try {
     if (auto stream = tc.get()) stream->close();
     auto writer = sw.get();
@@ -98,7 +98,7 @@ void control_v1::closeSequence() {
     if (auto reader = sr.get()) reader->close();
     if (writer) writer->setAutoFlush(false);
     if (tSD.joinable()) tSD.join();
-    isConnect = false;
+    isConnect.set(false);
   } catch (const std::exception&) {
     // Closing is best effort; what was closed stays closed.
   }
@@ -109,7 +109,7 @@ void control_v1::leave() {
   if (auto stream = tc.get()) stream->close();
   if (auto reader = sr.get()) reader->close();
   if (auto probe = tcp.exchange(nullptr)) probe->close();
-  isConnect = false;
+  isConnect.set(false);
   for (std::thread* thread : {&tSD, &tSD1, &tSD3}) {
     if (!thread->joinable()) continue;
     // The last owner may be one of these threads itself, ending a controller nobody left.
@@ -130,7 +130,7 @@ void control_v1::延遲重新連線() {
 void control_v1::重新連線() {
   log("開始關閉TSD3");
   if (tSD3.joinable()) {
-    自動連線操作開關 = false;
+    自動連線操作開關.set(false);
     tSD3.join();
   }
   log("重新連線");
@@ -139,9 +139,9 @@ void control_v1::重新連線() {
 
 void control_v1::frameLoopReconnect(bool& endFrame) {
   log("暫停後重新連線+++++++++++++++");
-  IP_CK = services_.store.read(settings::kIP_CK, settings::kDefaultAddress);
-  if (IsServerConnectable(IP_CK, kDevicePort, 1.0)) {
-    if (isConnect) {
+  IP_CK.set(services_.store.read(settings::kIP_CK, settings::kDefaultAddress));
+  if (IsServerConnectable(IP_CK.get(), kDevicePort, 1.0)) {
+    if (isConnect.get()) {
       endFrame = true;
       return;
     }

@@ -11,7 +11,7 @@ bool control_v1::IsServerConnectable(const std::string& host, int port, double t
     const double t0 = clock.now();
     // Steps of 0.1 s add up to a little more than the timeout; that is still on time.
     constexpr double kSlack = 1e-9;
-    ar = socket;
+    ar.set(socket);
     socket->beginConnect(host, port);
     // Completion is polled every 100 ms rather than waited for.
     while (!socket->completed()) {

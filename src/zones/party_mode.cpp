@@ -10,7 +10,7 @@ int unitNumber(const std::string& unit) { return unit.empty() ? 0 : unit[0] - '0
 
 void control_v1::partySwitch() {
   Store& store = services_.store;
-  const std::string unit = machine;
+  const std::string unit = machine.get();
   if (parymode_CK) {
     image_b10.setPicture(image_b10_on);
     Select_button1 = 0;
@@ -40,7 +40,7 @@ void control_v1::partyRestore() {
   Store& store = services_.store;
   log("partymode_ck=" + store.read(settings::partyModeKey(1), settings::kPartyModeDefault));
   partymode_ckck = false;
-  const std::string unit = machine;
+  const std::string unit = machine.get();
   if (store.read(settings::partyModeKey(unitNumber(unit)), settings::kPartyModeDefault) != "1") {
     image_b10.setPicture(image_b10_off);
     return;

@@ -102,7 +102,7 @@ void control_v1::unitWideButtonStep() {
 
 // Rename rows use fixed zone numbers: six per unit, whatever the zone counts.
 void control_v1::renameRow(int row) {
-  const std::string unit = machine;
+  const std::string unit = machine.get();
   if (unit != "1" && unit != "2" && unit != "3") return;
   const int zone = row + 6 * (unit[0] - '1');
   const std::string key = settings::zoneNameKey(unit, zone);

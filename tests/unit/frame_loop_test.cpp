@@ -24,7 +24,7 @@ TEST_P(RelabelTest, NumbersTheUnitsZonesAfterTheUnitsBelow) {
   app.widget<Dropdown>("zonepickS1").setItem(t.s1);
   app.widget<Dropdown>("zonepickS2").setItem(t.s2);
   app.widget<Dropdown>("zonepickS3").setItem(t.s3);
-  c().machine = t.unit;
+  c().machine.set(t.unit);
   c().判斷6或4開關 = 0;
   c().min_bt = 1;
   app.frames(1);
@@ -58,14 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RelabelCase{"4", 0, 0, 0, 0, 0}));
 
 TEST_F(FrameLoopTest, ARelabelWaitsForALinkAndDefaultsToZoneNumbers) {
-  c().Tcp_ck = false;
-  c().machine = "2";
+  c().Tcp_ck.set(false);
+  c().machine.set("2");
   c().min_bt = 1;
   c().min_bt1 = 1;
   app.frames(3);
   EXPECT_EQ(app.text("Text_b1"), "ZONE1");
   EXPECT_FALSE(app.widget<Panel>("p3").shown());
-  c().Tcp_ck = true;
+  c().Tcp_ck.set(true);
   app.frames(1);
   EXPECT_EQ(app.text("Text_b1"), "ZONE7");
   EXPECT_EQ(app.text("Text_b6_3"), "ZONE12");
@@ -104,23 +104,23 @@ TEST_F(FrameLoopTest, TheQuitStepStoresTheAddressAndEndsTheApp) {
 }
 
 TEST_F(FrameLoopTest, TheSearchDisplayFollowsTheSearchFlags) {
-  c().進入自動連線 = true;
-  c().自動連線顯示文字執行 = true;
-  c().AATCP = "127.0.50.42";
+  c().進入自動連線.set(true);
+  c().自動連線顯示文字執行.set(true);
+  c().AATCP.set("127.0.50.42");
   app.frames(1);
   EXPECT_FALSE(app.widget<Button>("自動連線連線按鈕").interactable());
   EXPECT_FALSE(app.widget<InputField>("手動連線輸入視窗").interactable());
   EXPECT_TRUE(app.widget<Panel>("齒輪開始動畫").shown());
   EXPECT_FALSE(app.widget<Panel>("齒輪停止動畫").shown());
   EXPECT_EQ(app.text("載入中的IP顯示"), "Loading IP: 127.0.50.42");
-  c().進入自動連線 = false;
+  c().進入自動連線.set(false);
   app.frames(1);
   EXPECT_TRUE(app.widget<Button>("自動連線連線按鈕").interactable());
   EXPECT_TRUE(app.widget<Panel>("齒輪停止動畫").shown());
 }
 
 TEST_F(FrameLoopTest, TheDecrementStepsCountTheProbedAddressDown) {
-  c().AATCP = "10";
+  c().AATCP.set("10");
   c().toggle_button_IP1_save01 = true;
   c().toggle_button_IP3_save03 = true;
   app.frames(1);
@@ -128,7 +128,7 @@ TEST_F(FrameLoopTest, TheDecrementStepsCountTheProbedAddressDown) {
   EXPECT_EQ(store.saved().at("ATIP001"), "9");
   EXPECT_EQ(store.saved().at("ATIP003"), "8");
   // Slot 1 clears its request only after its save: a bad number fails on every frame.
-  c().AATCP = "127.0.50.1";
+  c().AATCP.set("127.0.50.1");
   c().toggle_button_IP1_save01 = true;
   app.frames(2);
   EXPECT_TRUE(c().toggle_button_IP1_save01);
@@ -159,9 +159,9 @@ TEST_F(FrameLoopTest, PartyButtonTwiceSwitchesOnWithThreeUnitLinesThenOff) {
 
 TEST_F(FrameLoopTest, PartyRestoreResendsSourceAndVolumeFromTheCache) {
   store.write("partymode_ck02", "1");
-  c().machine = "2";
-  c().read_CH = "05";
-  c().read_V0 = "20";
+  c().machine.set("2");
+  c().read_CH.set("05");
+  c().read_V0.set("20");
   c().partymode_ckck = true;
   app.frames(1);
   EXPECT_EQ(lines(), (std::vector<std::string>{"<20CH05", "<20VO20"}));

@@ -136,7 +136,7 @@ TEST_F(SceneStartTest, ASecondLoadKeepsClassWideStateButSelectsZoneOneOfTheMaste
   withDevice();
   load();
   app.frames(2);
-  c().machine = "2";
+  c().machine.set("2");
   c().parymode = true;
   c().min_bt = 1;
   c().Select_button1 = 7;

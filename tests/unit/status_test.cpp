@@ -126,17 +126,17 @@ TEST_F(StatusTest, AMalformedStatusEndsTheApplicationButTheLockStillReopens) {
 }
 
 TEST_F(StatusTest, PartyModeOnSendsPowerSourceAndVolumeToTheWholeUnitInOrder) {
-  c().machine = "2";
-  c().read_power = "1";
-  c().read_CH = "04";
-  c().read_V0 = "12";
+  c().machine.set("2");
+  c().read_power.set("1");
+  c().read_CH.set("04");
+  c().read_V0.set("12");
   c().analysis1();
   EXPECT_EQ(lines(), (std::vector<std::string>{"<20PR01", "<20CH04", "<20VO12"}));
 }
 
 TEST_F(StatusTest, PartyModeWithoutASourceSendsOnlyThePowerLine) {
-  c().read_power = "0";
-  c().read_CH = "0";
+  c().read_power.set("0");
+  c().read_CH.set("0");
   EXPECT_EQ(app.host.call(kControllerName, "analysis1"), "no source in the status yet: \"0\"");
   EXPECT_EQ(lines(), (std::vector<std::string>{"<10PR00"}));
   EXPECT_FALSE(app.widget<Button>("TT_Source").interactable());

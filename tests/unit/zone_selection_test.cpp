@@ -8,12 +8,12 @@ namespace {
 using ZoneSelectionTest = testing::LinkedAppTest;
 
 TEST_F(ZoneSelectionTest, APressBeforeTheLinkIsUpWaitsForIt) {
-  c().Tcp_ck = false;
+  c().Tcp_ck.set(false);
   c().b3_button();
   app.frames(3);
   EXPECT_EQ(wire(), "");
   EXPECT_EQ(app.picture("image_b3"), "Sprite_false");
-  c().Tcp_ck = true;
+  c().Tcp_ck.set(true);
   app.frames(1);
   EXPECT_EQ(lines(), (std::vector<std::string>{"?13"}));
   EXPECT_EQ(app.picture("image_b3"), "Sprite_true");
@@ -58,13 +58,13 @@ TEST_F(ZoneSelectionTest, TheHeaderClearsTheHighlightsOnEveryFrameAndLaterLinesC
 }
 
 TEST_F(ZoneSelectionTest, AllZonesOnAndOffOnlyAfterTheDeviceHasAnswered) {
-  c().read_Connection = "00";
+  c().read_Connection.set("00");
   c().mDirection_ms_ck = true;
   c().b8_button();
   c().b9_button();
   EXPECT_EQ(c().Select_button1, 0);
   EXPECT_TRUE(c().mDirection_ms_ck);
-  c().read_Connection = "#";
+  c().read_Connection.set("#");
   c().b7_button();
   app.frames(1);
   EXPECT_EQ(app.picture("image_b7"), "image_b7_on");
@@ -75,7 +75,7 @@ TEST_F(ZoneSelectionTest, AllZonesOnAndOffOnlyAfterTheDeviceHasAnswered) {
   EXPECT_EQ(app.picture("image_b7"), "image_b7_off");
   EXPECT_EQ(app.picture("POWER_BUTTON_Image"), "POWER_ON_1");
   EXPECT_TRUE(app.widget<Button>("TT_Balance").interactable());
-  c().machine = "3";
+  c().machine.set("3");
   c().b9_button();
   app.frames(1);
   EXPECT_EQ(lines(), (std::vector<std::string>{"<30PR00"}));
@@ -95,7 +95,7 @@ TEST_F(ZoneSelectionTest, RenameRowsUseFixedZoneNumbersPerUnit) {
       {"2", 6, "min_bt212"}, {"3", 2, "min_bt314"}, {"3", 6, "min_bt318"},
   };
   for (const auto& t : cases) {
-    c().machine = t.unit;
+    c().machine.set(t.unit);
     const std::string row = std::to_string(t.row);
     app.widget<Label>("Text_b" + row + "_2").setText(std::string("名") + t.key);
     ASSERT_EQ(app.host.call(kControllerName, "min_bt_" + row), std::nullopt);
@@ -106,7 +106,7 @@ TEST_F(ZoneSelectionTest, RenameRowsUseFixedZoneNumbersPerUnit) {
 
 TEST_F(ZoneSelectionTest, ARenameOnAUnitAboveAFourZoneMasterStillUsesItsFixedNumber) {
   app.widget<Dropdown>("zonepickS1").setItem(1);
-  c().machine = "2";
+  c().machine.set("2");
   app.widget<Label>("Text_b1_2").setText("Patio");
   c().min_bt_1();
   EXPECT_EQ(store.saved().at("min_bt27"), "Patio");
