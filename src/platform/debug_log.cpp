@@ -1,28 +1,67 @@
 #include "platform/debug_log.hpp"
 
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 namespace zr {
 
-DebugLog::DebugLog(const Sinks& sinks) : stderr_(sinks.toStderr), keep_(sinks.keep) {
-  if (!sinks.file.empty()) file_.open(sinks.file, std::ios::app);
+DebugLog::DebugLog(const Sinks& sinks)
+    : path_(sinks.file), fileBytes_(sinks.fileBytes), stderr_(sinks.toStderr), keep_(sinks.keep) {
+  if (path_.empty()) return;
+  file_.open(path_, std::ios::app);
+  std::error_code unknown;
+  const auto size = std::filesystem::file_size(path_, unknown);
+  fileSize_ = unknown ? 0 : static_cast<std::size_t>(size);
+}
+
+std::string DebugLog::bounded(const std::string& line) {
+  if (line.size() <= kMaxLineBytes) return line;
+  std::size_t cut = kMaxLineBytes;
+  // Back off over the continuation bytes of one UTF-8 character (at most three), so it is not
+  // split.
+  for (int i = 0; i < 3 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80; ++i) --cut;
+  return line.substr(0, cut) + " [cut, " + std::to_string(line.size()) + " bytes in all]";
 }
 
 void DebugLog::write(const std::string& line) {
+  const std::string kept = bounded(line);
   std::lock_guard lock(mutex_);
   if (keep_) {
-    if (pending_.size() == kKeptLines) pending_.pop_front();
-    pending_.push_back(line);
+    pending_.push_back(kept);
+    pendingBytes_ += kept.size();
+    while (pending_.size() > kKeptLines || pendingBytes_ > kKeptBytes) {
+      pendingBytes_ -= pending_.front().size();
+      pending_.pop_front();
+      ++dropped_;
+    }
   }
-  if (file_.is_open()) file_ << line << '\n' << std::flush;
-  if (stderr_) std::cerr << line << '\n';
+  if (file_.is_open()) writeFile(kept);
+  if (stderr_) std::cerr << kept << '\n';
+}
+
+void DebugLog::writeFile(const std::string& line) {
+  if (fileSize_ > 0 && fileSize_ + line.size() + 1 > fileBytes_) {
+    file_.close();
+    std::error_code ignored;  // without the older file the log still goes on
+    std::filesystem::rename(path_, path_ + ".1", ignored);
+    file_.open(path_, std::ios::trunc);
+    fileSize_ = 0;
+    if (!file_.is_open()) return;
+  }
+  file_ << line << '\n' << std::flush;
+  fileSize_ += line.size() + 1;
 }
 
 std::vector<std::string> DebugLog::take() {
   std::lock_guard lock(mutex_);
-  std::vector<std::string> fresh(std::make_move_iterator(pending_.begin()),
-                                 std::make_move_iterator(pending_.end()));
+  std::vector<std::string> fresh;
+  fresh.reserve(pending_.size() + 1);
+  if (dropped_ > 0) fresh.push_back("(" + std::to_string(dropped_) + " older lines dropped)");
+  std::move(pending_.begin(), pending_.end(), std::back_inserter(fresh));
   pending_.clear();
+  pendingBytes_ = 0;
+  dropped_ = 0;
   return fresh;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <fstream>
 #include <mutex>
@@ -9,28 +10,46 @@
 namespace zr {
 
 // The developer log: plain text lines, written from any thread. Lines not yet taken are kept
-// (bounded) for `take()`, which the headless driver and tests read; the programs also mirror
-// every line to a file and stderr.
+// for `take()`, which the headless driver and tests read; the programs also mirror every line
+// to a file and stderr. Device input reaches the log, so everything here is bounded: a line is
+// cut at kMaxLineBytes, the kept lines are capped, and the file rotates.
 class DebugLog {
  public:
+  static constexpr std::size_t kMaxLineBytes = 1024;
+  static constexpr std::size_t kKeptLines = 100000;
+  static constexpr std::size_t kKeptBytes = 8 << 20;
+  static constexpr std::size_t kFileBytes = 8 << 20;
+
   struct Sinks {
-    std::string file;  // empty: no file
+    // Empty: no file. Otherwise the newest lines; when it would pass `fileBytes` it becomes
+    // `file` + ".1", replacing the one before.
+    std::string file;
     bool toStderr = false;
     bool keep = true;  // keep lines for take(); off where nobody takes them
+    std::size_t fileBytes = kFileBytes;
   };
   DebugLog() = default;
   explicit DebugLog(const Sinks& sinks);
 
   void write(const std::string& line);
-  // Lines written since the previous call.
+  // Lines written since the previous call. If the oldest of them had to be dropped, the first
+  // line says how many.
   std::vector<std::string> take();
 
-  static constexpr std::size_t kKeptLines = 100000;
+  // `line` cut at a character boundary with a marker, if it is longer than kMaxLineBytes.
+  static std::string bounded(const std::string& line);
 
  private:
+  void writeFile(const std::string& line);
+
   std::mutex mutex_;
   std::deque<std::string> pending_;
+  std::size_t pendingBytes_ = 0;
+  std::size_t dropped_ = 0;
+  std::string path_;
   std::ofstream file_;
+  std::size_t fileSize_ = 0;
+  std::size_t fileBytes_ = kFileBytes;
   bool stderr_ = false;
   bool keep_ = true;
 };

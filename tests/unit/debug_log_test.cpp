@@ -1,0 +1,128 @@
+#include "platform/debug_log.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zr {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+std::size_t bytes(const std::vector<std::string>& lines) {
+  return std::accumulate(
+      lines.begin(), lines.end(), std::size_t{0},
+      [](std::size_t sum, const std::string& line) { return sum + line.size(); });
+}
+
+class DebugLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zr-log-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    path_ = dir_ / "zone-remote.log";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
+  fs::path path_;
+};
+
+TEST(DebugLogLine, IsCutAtAFixedLengthWithAMarkerAndOtherwiseKeptAsItIs) {
+  const std::string status = "readData_rx:#>1100010000001407071003";
+  const std::string kanji = "客";  // three bytes in UTF-8
+  struct Case {
+    const char* name;
+    std::string line;
+    std::string logged;
+  };
+  const std::vector<Case> kCases = {
+      {"described line", status, status},
+      {"empty", "", ""},
+      {"exactly the cap", std::string(1024, 'x'), std::string(1024, 'x')},
+      {"one over", std::string(1025, 'x'), std::string(1024, 'x') + " [cut, 1025 bytes in all]"},
+      {"endless status line", "readData_rx:#>" + std::string(3986, '0'),
+       "readData_rx:#>" + std::string(1010, '0') + " [cut, 4000 bytes in all]"},
+      {"character across the cap", std::string(1023, 'x') + kanji + "y",
+       std::string(1023, 'x') + " [cut, 1027 bytes in all]"},
+      {"character just inside", std::string(1021, 'x') + kanji + "y",
+       std::string(1021, 'x') + kanji + " [cut, 1025 bytes in all]"},
+      {"no characters at all", std::string(2000, '\x80'),
+       std::string(1021, '\x80') + " [cut, 2000 bytes in all]"},
+  };
+  for (const auto& c : kCases) {
+    DebugLog log;
+    log.write(c.line);
+    EXPECT_EQ(log.take(), std::vector<std::string>{c.logged}) << c.name;
+  }
+}
+
+TEST(DebugLogKept, LinesNobodyTakesAreCappedInBytesOldestFirst) {
+  DebugLog log;
+  for (int i = 0; i < 20000; ++i) log.write(std::to_string(i % 10) + std::string(1023, 'x'));
+  const auto kept = log.take();
+  // 8 MiB of 1024-byte lines, after a line that counts the dropped ones.
+  ASSERT_EQ(kept.size(), 8193u);
+  EXPECT_EQ(kept.front(), "(11808 older lines dropped)");
+  EXPECT_EQ(kept[1], "8" + std::string(1023, 'x'));  // line 11808
+  EXPECT_EQ(kept.back(), "9" + std::string(1023, 'x'));
+  log.write("next");
+  EXPECT_EQ(log.take(), std::vector<std::string>{"next"});
+}
+
+TEST_F(DebugLogTest, AFloodOfStatusLinesLeavesTwoFilesOfBoundedSize) {
+  const std::string line = "readData_rx:#>" + std::string(4000, '7');
+  {
+    DebugLog log(DebugLog::Sinks{path_.string(), false, true});
+    for (int i = 0; i < 20000; ++i) log.write(line);
+    EXPECT_LE(bytes(log.take()), std::size_t{8} << 20);
+  }
+  const fs::path older = path_.string() + ".1";
+  EXPECT_LE(fs::file_size(path_), std::size_t{8} << 20);
+  EXPECT_GT(fs::file_size(path_), std::size_t{4} << 20);
+  EXPECT_LE(fs::file_size(older), std::size_t{8} << 20);
+  EXPECT_GT(fs::file_size(older), std::size_t{7} << 20);
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_), fs::directory_iterator()).size(),
+            2u);
+}
+
+TEST_F(DebugLogTest, TheFileRotatesBeforeALineWouldPassItsSizeAndKeepsCountingAfterReopening) {
+  const auto line = [](int i) {
+    return "line " + std::string(94 - std::to_string(i).size(), '.') + std::to_string(i);
+  };
+  const auto lines = [&](int first, int last) {
+    std::string text;
+    for (int i = first; i <= last; ++i) text += line(i) + "\n";
+    return text;
+  };
+  const DebugLog::Sinks sinks{path_.string(), false, false, 4096};
+  {
+    DebugLog log(sinks);
+    for (int i = 1; i <= 100; ++i) log.write(line(i));  // 100 bytes a line with its end
+  }
+  EXPECT_EQ(contents(path_.string() + ".1"), lines(41, 80));
+  EXPECT_EQ(contents(path_), lines(81, 100));
+  {
+    DebugLog log(sinks);
+    for (int i = 101; i <= 121; ++i) log.write(line(i));
+  }
+  EXPECT_EQ(contents(path_.string() + ".1"), lines(81, 120));
+  EXPECT_EQ(contents(path_), lines(121, 121));
+}
+
+}  // namespace
+}  // namespace zr
