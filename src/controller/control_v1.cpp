@@ -48,21 +48,10 @@ const std::pair<const char*, Method> kOperations[] = {
 
 control_v1::control_v1(control_v1_statics& s, ControllerServices services, WidgetRegistry& widgets)
     : statics(s),
-      machine(s.machine),
-      Tcp_ck(s.Tcp_ck),
-      parymode(s.parymode),
-      parymode_CK(s.parymode_CK),
-      判斷6或4開關(s.判斷6或4開關),
-      min_bt(s.min_bt),
-      min_bt1(s.min_bt1),
-      Select_button(s.Select_button),
-      Select_button1(s.Select_button1),
-      Select_button_RX(s.Select_button_RX),
-      mDirection_ms(s.mDirection_ms),
-      mDirection_ms_ck(s.mDirection_ms_ck),
-      P_ck(s.P_ck),
-      P2_vo_ck(s.P2_vo_ck),
 // clang-format off
+#define ZR_BIND_CLASS_WIDE(type, name, initial) name(s.name),
+      ZR_CLASS_WIDE_FIELDS(ZR_BIND_CLASS_WIDE)
+#undef ZR_BIND_CLASS_WIDE
 #define ZR_BIND(name) name(widgets.get<std::remove_reference_t<decltype(name)>>(#name)),
 #define ZR_BIND_PANEL(name, shown) ZR_BIND(name)
 #define ZR_BIND_SLIDER(name, min, max, start) ZR_BIND(name)

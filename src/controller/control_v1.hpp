@@ -15,25 +15,35 @@
 
 namespace zr {
 
+// The class-wide fields as (type, name, starting value). This one list declares them in
+// control_v1_statics, binds the controller's reference to each and names them for scripts.
+// clang-format off
+#define ZR_CLASS_WIDE_FIELDS(X) \
+  X(Shared<std::string>, machine, "1") \
+  X(Shared<bool>, Tcp_ck, false) \
+  X(bool, parymode, false) \
+  X(bool, parymode_CK, true) \
+  X(int, 判斷6或4開關, 0) \
+  X(int, min_bt, 0) \
+  X(int, min_bt1, 0) \
+  X(int, Select_button, 0) \
+  X(int, Select_button1, 0) \
+  X(int, Select_button_RX, 0) \
+  X(int, mDirection_ms, 1) \
+  X(bool, mDirection_ms_ck, true) \
+  X(bool, P_ck, false) \
+  X(bool, P2_vo_ck, false)
+// clang-format on
+
 // Class-wide state of the main screen's controller: owned by the app and handed to every new
 // controller, so it outlives each load of the main screen.
 struct control_v1_statics {
   std::mutex stateLock;  // the one lock of every field that crosses threads
 
-  Shared<std::string> machine{stateLock, "1"};
-  Shared<bool> Tcp_ck{stateLock, false};
-  bool parymode = false;
-  bool parymode_CK = true;
-  int 判斷6或4開關 = 0;
-  int min_bt = 0;
-  int min_bt1 = 0;
-  int Select_button = 0;
-  int Select_button1 = 0;
-  int Select_button_RX = 0;
-  int mDirection_ms = 1;
-  bool mDirection_ms_ck = true;
-  bool P_ck = false;
-  bool P2_vo_ck = false;
+#define ZR_DECLARE_CLASS_WIDE(type, name, initial) \
+  type name = startingValue<type>(stateLock, initial);
+  ZR_CLASS_WIDE_FIELDS(ZR_DECLARE_CLASS_WIDE)
+#undef ZR_DECLARE_CLASS_WIDE
 };
 
 // What the controller reaches of the platform.
@@ -109,20 +119,9 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
 
   // Class-wide fields.
   control_v1_statics& statics;
-  Shared<std::string>& machine;
-  Shared<bool>& Tcp_ck;
-  bool& parymode;
-  bool& parymode_CK;
-  int& 判斷6或4開關;
-  int& min_bt;
-  int& min_bt1;
-  int& Select_button;
-  int& Select_button1;
-  int& Select_button_RX;
-  int& mDirection_ms;
-  bool& mDirection_ms_ck;
-  bool& P_ck;
-  bool& P2_vo_ck;
+#define ZR_CLASS_WIDE_REFERENCE(type, name, initial) type& name;
+  ZR_CLASS_WIDE_FIELDS(ZR_CLASS_WIDE_REFERENCE)
+#undef ZR_CLASS_WIDE_REFERENCE
 
   // Link. `ar` is the probe socket whose connect is pending; `tc` and `ns` are the link's socket
   // and its stream, one object here.

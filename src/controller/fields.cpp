@@ -27,11 +27,9 @@ FieldValue value(const Shared<T>& v) {
 
 using Reader = std::function<FieldValue(control_v1&)>;
 
+// The per-instance fields; the class-wide ones come from their own list.
 // clang-format off
 #define ZR_FIELDS(X) \
-  X(machine) X(Tcp_ck) X(parymode) X(parymode_CK) X(判斷6或4開關) X(min_bt) X(min_bt1) \
-  X(Select_button) X(Select_button1) X(Select_button_RX) X(mDirection_ms) X(mDirection_ms_ck) \
-  X(P_ck) X(P2_vo_ck) \
   X(tcp) X(ar) X(tc) X(ns) X(sw) X(sr) X(isConnect) X(tSD) X(tSD1) X(tSD3) \
   X(readData_rx) X(read_Connection) X(read_power) X(read_Mute) X(read_V0) X(read_BL) \
   X(read_TR) X(read_BS) X(read_CH) \
@@ -46,7 +44,10 @@ using Reader = std::function<FieldValue(control_v1&)>;
 
 const std::map<std::string, Reader>& readers() {
 #define ZR_READER(name) {#name, [](control_v1& c) { return value(c.name); }},
-  static const std::map<std::string, Reader> table{ZR_FIELDS(ZR_READER)};
+#define ZR_CLASS_WIDE_READER(type, name, initial) ZR_READER(name)
+  static const std::map<std::string, Reader> table{ZR_CLASS_WIDE_FIELDS(ZR_CLASS_WIDE_READER)
+                                                       ZR_FIELDS(ZR_READER)};
+#undef ZR_CLASS_WIDE_READER
 #undef ZR_READER
   return table;
 }

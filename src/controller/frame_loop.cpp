@@ -1,5 +1,6 @@
 #include "controller/control_v1.hpp"
 #include "controller/parse.hpp"
+#include "controller/scene_index.hpp"
 #include "settings/keys.hpp"
 
 namespace zr {
@@ -87,7 +88,7 @@ void control_v1::frame() {
 }
 
 void control_v1::兩秒後開啟() {
-  services_.host.loadScene(1);
+  services_.host.loadScene(kOverviewSceneIndex);
   自動尋找成功開啟 = true;
 }
 

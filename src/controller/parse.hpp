@@ -8,7 +8,4 @@ namespace zr {
 // naming the text.
 int parseDecimal(std::string_view text);
 
-// "True" or "False", as the debug log writes booleans.
-inline const char* logBool(bool value) { return value ? "True" : "False"; }
-
 }  // namespace zr

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <type_traits>
 #include <utility>
 
 namespace zr {
@@ -34,5 +35,19 @@ class Shared {
   std::mutex& lock_;
   T value_;
 };
+
+template <class T>
+struct IsShared : std::false_type {};
+template <class T>
+struct IsShared<Shared<T>> : std::true_type {};
+
+// A field of type T with its starting value; a Shared one is also tied to the lock that guards it.
+template <class T, class V>
+T startingValue(std::mutex& lock, V&& value) {
+  if constexpr (IsShared<T>::value)
+    return T(lock, std::forward<V>(value));
+  else
+    return T(std::forward<V>(value));
+}
 
 }  // namespace zr

@@ -1,10 +1,9 @@
 #include "gestures/page4.hpp"
 
-#include "controller/parse.hpp"
+#include "controller/scene_index.hpp"
+#include "platform/debug_log.hpp"
 
 namespace zr {
-
-inline constexpr int kMainScene = 0;
 
 page4::page4(Host& host) : host_(host) {
   expose("回到主程序", [this] { 回到主程序(); });
@@ -26,6 +25,6 @@ void page4::focused(bool hasFocus) {
   host_.log().write(std::string("02 Focus:") + logBool(hasFocus));
 }
 
-void page4::回到主程序() { host_.loadScene(kMainScene); }
+void page4::回到主程序() { host_.loadScene(kMainSceneIndex); }
 
 }  // namespace zr

@@ -1,12 +1,11 @@
 #include "controller/control_v1.hpp"
-#include "controller/parse.hpp"
+#include "controller/scene_index.hpp"
+#include "platform/debug_log.hpp"
 
 namespace zr {
 
-inline constexpr int kPauseScene = 4;
-
 void control_v1::paused(bool pause) {
-  if (pause) services_.host.loadScene(kPauseScene);
+  if (pause) services_.host.loadScene(kPauseSceneIndex);
   log(std::string("01 pause:") + logBool(pause));
 }
 

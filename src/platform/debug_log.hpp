@@ -54,4 +54,7 @@ class DebugLog {
   bool keep_ = true;
 };
 
+// "True" or "False", as the debug log writes booleans.
+inline const char* logBool(bool value) { return value ? "True" : "False"; }
+
 }  // namespace zr

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "controller/control_v1.hpp"
+#include "controller/scene_index.hpp"
 #include "platform/host.hpp"
 #include "platform/network.hpp"
 #include "platform/store.hpp"
 
 namespace zr {
 
-inline constexpr int kMainSceneIndex = 0;
-inline constexpr int kPauseSceneIndex = 4;
 inline constexpr const char* kControllerName = "control_v1";
 
 // What every scene is built from; the app owns it for its whole run.

@@ -10,6 +10,7 @@
 
 #include "protocol/status_line.hpp"
 #include "sim/amp_model.hpp"
+#include "support/test_names.hpp"
 
 namespace zr::sim {
 namespace {
@@ -183,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // a refused unit-wide value leaves every zone alone
                       "<10VO2x"s, "<10CH09"s, "<10PR05"s,
                       // a command with its line end still on it
-                      "<13VO25\r"s, "<13VO25\n"s, "?13\r"s, std::string("<13VO\0\x35", 7)));
+                      "<13VO25\r"s, "<13VO25\n"s, "?13\r"s, std::string("<13VO\0\x35", 7)),
+    [](const auto& info) { return zr::testing::nameOf(info.param); });
 
 // Arbitrary bytes never throw and never leave a zone with a value the wire could not carry.
 TEST(AmpChain, RandomBytesLeaveOnlyWellFormedState) {

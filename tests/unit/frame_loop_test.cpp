@@ -55,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RelabelCase{"3", 1, 1, 1, 9, 4},
                       // Lower units holding neither choice, or no unit.
                       RelabelCase{"2", 2, 0, 0, 0, 0}, RelabelCase{"3", 0, 2, 0, 0, 0},
-                      RelabelCase{"4", 0, 0, 0, 0, 0}));
+                      RelabelCase{"4", 0, 0, 0, 0, 0}),
+    [](const auto& info) {
+      const RelabelCase& t = info.param;
+      return "Unit" + std::string(t.unit) + "_Items" + std::to_string(t.s1) + std::to_string(t.s2) +
+             std::to_string(t.s3);
+    });
 
 TEST_F(FrameLoopTest, ARelabelWaitsForALinkAndDefaultsToZoneNumbers) {
   c().Tcp_ck.set(false);
