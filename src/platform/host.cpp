@@ -55,14 +55,16 @@ void Host::swapScene() {
     log_.write("no scene " + std::to_string(index));
     return;
   }
-  if (scene_) {
+  const bool left = scene_ != nullptr;
+  if (left) {
     each("leave", [](Component& c) { c.leave(); });
     scene_.reset();
   }
   std::unique_ptr<Scene> next;
   guarded("scene " + std::to_string(index), [&] { next = factory->second(*this, index); });
-  if (!next) return;
   scene_ = std::move(next);
+  if (left || scene_) announce();
+  if (!scene_) return;
   frameTime_ = clock_.now();
   each("start", [](Component& c) { c.start(); });
 }
@@ -140,10 +142,16 @@ void Host::pointer(const std::string& component, PointerEvent event) {
   if (c) guarded(component + " pointer", [&] { c->pointer(event); });
 }
 
+void Host::announce() {
+  if (sceneObserver_) sceneObserver_(scene_.get());
+}
+
 void Host::shutdown() {
   each("quit", [](Component& c) { c.quitting(); });
-  if (scene_) each("leave", [](Component& c) { c.leave(); });
+  if (!scene_) return;
+  each("leave", [](Component& c) { c.leave(); });
   scene_.reset();
+  announce();
 }
 
 }  // namespace zr

@@ -84,6 +84,8 @@ class Scene {
 
 class Host;
 using SceneFactory = std::function<std::unique_ptr<Scene>(Host&, int index)>;
+// Told of every scene the host switches to, before its start; null when it holds none.
+using SceneObserver = std::function<void(Scene*)>;
 
 // Runs scenes on the main thread: loads them by build index, calls their components once per
 // frame, runs delayed calls and forwards the app's events. Whatever escapes a handler, a frame
@@ -94,6 +96,7 @@ class Host {
   ~Host();
 
   void registerScene(int index, SceneFactory factory);
+  void setSceneObserver(SceneObserver observer) { sceneObserver_ = std::move(observer); }
   // Replaces the scene once the current frame has ended; at once when no frame is running.
   void loadScene(int index);
   // One frame: every component's frame hook, then the delayed calls that are due.
@@ -129,6 +132,7 @@ class Host {
 
  private:
   void swapScene();
+  void announce();
   void each(const std::string& where, const std::function<void(Component&)>& f);
 
   Clock& clock_;
@@ -136,6 +140,7 @@ class Host {
   Input input_;
   std::map<int, SceneFactory> factories_;
   std::unique_ptr<Scene> scene_;
+  SceneObserver sceneObserver_;
   std::optional<int> pending_;
   bool inFrame_ = false;
   bool quitRequested_ = false;

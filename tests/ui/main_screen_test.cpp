@@ -211,7 +211,6 @@ TEST_F(MainScreenTest, PauseShowsItsPageThenANewMainScreenTakesClicks) {
   ASSERT_TRUE(statusShown("POWER_OFF_1"));
 
   app_->host().pause(true);
-  app_->bridge().sync();
   EXPECT_EQ(app_->bridge().scene(), kPauseSceneIndex);
   EXPECT_EQ(find(window_->contentItem(), "b3_button"), nullptr);
 

@@ -111,6 +111,23 @@ TEST_F(HostTest, ASceneLoadedDuringAFrameReplacesItAfterTheFrameAndDropsItsDelay
                                               "frame"}));
 }
 
+TEST_F(HostTest, AnnouncesEverySceneBeforeItsStartAndNoneAfterShutdown) {
+  host.registerScene(
+      7, [](Host&, int) -> std::unique_ptr<Scene> { throw std::runtime_error("scene broke"); });
+  host.setSceneObserver([this](Scene* scene) {
+    events.push_back("now " + (scene ? std::to_string(scene->index()) : std::string("none")));
+  });
+  host.loadScene(1);
+  host.loadScene(1);
+  host.loadScene(7);
+  host.loadScene(0);
+  host.shutdown();
+  host.shutdown();
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "leave", "now 1", "start", "leave", "now 1",
+                                              "start", "leave", "now none", "now 0", "start",
+                                              "quit", "leave", "now none"}));
+}
+
 TEST_F(HostTest, ForwardsAppEventsAndLeavesTheSceneOnShutdown) {
   host.pause(true);
   host.pause(false);

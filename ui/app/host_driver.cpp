@@ -7,8 +7,7 @@
 
 namespace zr::ui {
 
-HostDriver::HostDriver(Host& host, SceneBridge& bridge, QObject* parent)
-    : QObject(parent), host_(host), bridge_(bridge) {
+HostDriver::HostDriver(Host& host, QObject* parent) : QObject(parent), host_(host) {
   timer_.setTimerType(Qt::PreciseTimer);
   timer_.setInterval(kFrameMilliseconds);
   connect(&timer_, &QTimer::timeout, this, &HostDriver::frame);
@@ -22,10 +21,7 @@ void HostDriver::start() { timer_.start(); }
 void HostDriver::watch(QWindow* window) {
   window_ = window;
   window->installEventFilter(this);
-  connect(window, &QWindow::activeChanged, this, [this] {
-    host_.focus(window_->isActive());
-    bridge_.sync();
-  });
+  connect(window, &QWindow::activeChanged, this, [this] { host_.focus(window_->isActive()); });
 }
 
 void HostDriver::shutdown() {
@@ -33,7 +29,6 @@ void HostDriver::shutdown() {
   shutDown_ = true;
   timer_.stop();
   host_.shutdown();
-  bridge_.sync();
 }
 
 void HostDriver::frame() {
@@ -50,7 +45,6 @@ void HostDriver::frame() {
 
   host_.step();
   input.pointerDown = input.pointerUp = false;
-  bridge_.sync();
   if (host_.quitRequested()) {
     timer_.stop();
     QCoreApplication::quit();
@@ -65,7 +59,6 @@ void HostDriver::applicationStateChanged(Qt::ApplicationState state) {
   if (pause == paused_ || shutDown_) return;
   paused_ = pause;
   host_.pause(pause);
-  bridge_.sync();
 }
 
 bool HostDriver::eventFilter(QObject* watched, QEvent* event) {

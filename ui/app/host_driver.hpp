@@ -5,7 +5,6 @@
 #include <QTimer>
 
 #include "platform/host.hpp"
-#include "scene_bridge.hpp"
 
 class QWindow;
 
@@ -19,7 +18,7 @@ class HostDriver : public QObject {
  public:
   static constexpr int kFrameMilliseconds = 16;
 
-  HostDriver(Host& host, SceneBridge& bridge, QObject* parent = nullptr);
+  explicit HostDriver(Host& host, QObject* parent = nullptr);
 
   void start();
   // Focus and pointer of the window the scenes are shown in.
@@ -35,7 +34,6 @@ class HostDriver : public QObject {
   void applicationStateChanged(Qt::ApplicationState state);
 
   Host& host_;
-  SceneBridge& bridge_;
   QTimer timer_;
   QWindow* window_ = nullptr;
   bool paused_ = false;

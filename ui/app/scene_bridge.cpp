@@ -9,17 +9,16 @@ namespace zr::ui {
 
 namespace {
 
-// Added to every scene the bridge binds, so a new scene is told apart from the old one even
-// when it reuses the old one's memory.
-constexpr const char* kBoundMark = "zone-remote screen";
-
-class BoundMark : public Component {};
-
 constexpr const char* kEngineProperty = "zoneRemoteBridge";
 
 }  // namespace
 
-SceneBridge::SceneBridge(Host& host, QObject* parent) : QObject(parent), host_(host) {}
+SceneBridge::SceneBridge(Host& host, QObject* parent) : QObject(parent), host_(host) {
+  host_.setSceneObserver([this](Scene* scene) { follow(scene); });
+  follow(host_.scene());
+}
+
+SceneBridge::~SceneBridge() { host_.setSceneObserver({}); }
 
 void SceneBridge::attach(QQmlEngine& engine) {
   engine.setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(this)));
@@ -32,9 +31,8 @@ SceneBridge* SceneBridge::create(QQmlEngine* engine, QJSEngine*) {
   return bridge;
 }
 
-void SceneBridge::sync() {
-  Scene* scene = host_.scene();
-  if (scene && scene->component(kBoundMark)) return;
+void SceneBridge::follow(Scene* scene) {
+  ++followed_;
   if (scene_ != -1) {
     setScene(-1);
     unbind();
@@ -51,7 +49,6 @@ void SceneBridge::setScene(int index) {
 }
 
 void SceneBridge::bind(Scene& scene) {
-  scene.add(kBoundMark, std::make_shared<BoundMark>());
   WidgetRegistry& registry = scene.widgets();
   for (Widget* widget : registry.all()) publish(*widget);
   registry.setObserver([this](Widget& widget) { publish(widget); });
@@ -73,10 +70,10 @@ Widget* SceneBridge::find(const QString& name) {
 }
 
 void SceneBridge::change(Widget& widget, const std::function<void()>& apply) {
+  const auto followed = followed_;
   host_.guarded(widget.name(), apply);
   // The change may have loaded another scene, which ends this widget.
-  if (host_.scene() && host_.scene()->component(kBoundMark)) publish(widget);
-  sync();
+  if (followed_ == followed) publish(widget);
 }
 
 void SceneBridge::call(const QString& operation) {
@@ -85,7 +82,6 @@ void SceneBridge::call(const QString& operation) {
   const std::string component = dot == std::string::npos ? kControllerName : text.substr(0, dot);
   const std::string name = dot == std::string::npos ? text : text.substr(dot + 1);
   host_.call(component, name);
-  sync();
 }
 
 void SceneBridge::setValue(const QString& slider, double value) {

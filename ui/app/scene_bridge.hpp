@@ -13,8 +13,8 @@ class QQmlEngine;
 namespace zr::ui {
 
 // What QML sees of the host's current scene: its widgets by name, each a map of the widget's
-// properties, kept up to date through the registry's observer; and the ways a screen forwards
-// user input to the core by name.
+// properties, kept up to date through the registry's observer, following the host from scene to
+// scene; and the ways a screen forwards user input to the core by name.
 class SceneBridge : public QObject {
   Q_OBJECT
   QML_NAMED_ELEMENT(Bridge)
@@ -25,6 +25,7 @@ class SceneBridge : public QObject {
 
  public:
   explicit SceneBridge(Host& host, QObject* parent = nullptr);
+  ~SceneBridge() override;
 
   // QML's one instance is the bridge its engine was handed with `attach`.
   static SceneBridge* create(QQmlEngine* engine, QJSEngine*);
@@ -34,9 +35,6 @@ class SceneBridge : public QObject {
   QObject* widgetMap() { return &widgets_; }
   // The index of the scene shown; -1 while there is none.
   int scene() const { return scene_; }
-
-  // Follows the host to the scene it holds now; called after anything that may replace it.
-  void sync();
 
   // "operation" of the controller, or "component.operation".
   Q_INVOKABLE void call(const QString& operation);
@@ -48,6 +46,8 @@ class SceneBridge : public QObject {
   void sceneChanged();
 
  private:
+  // The host switched to `scene` (null: none).
+  void follow(Scene* scene);
   void setScene(int index);
   void bind(Scene& scene);
   void unbind();
@@ -60,6 +60,8 @@ class SceneBridge : public QObject {
   Host& host_;
   QQmlPropertyMap widgets_;
   int scene_ = -1;
+  // Counts the scenes followed, so a change can tell whether its widget outlived it.
+  unsigned long followed_ = 0;
 };
 
 }  // namespace zr::ui

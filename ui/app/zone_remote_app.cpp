@@ -23,7 +23,7 @@ ZoneRemoteApp::ZoneRemoteApp(const AppOptions& options)
       world_{store_, network_, {}},
       host_(clock_, log_),
       bridge_(host_),
-      driver_(host_, bridge_) {
+      driver_(host_) {
   if (!options.phoneAddress.empty()) network_.setOwnAddresses({{options.phoneAddress, true}});
   registerScenes(host_, world_);
 }
@@ -33,7 +33,6 @@ ZoneRemoteApp::~ZoneRemoteApp() { driver_.shutdown(); }
 QQuickWindow* ZoneRemoteApp::open() {
   QGuiApplication::setFont(QFont(QString::fromLatin1(kFontFamily)));
   host_.loadScene(kMainSceneIndex);
-  bridge_.sync();
 
   qml_register_types_ZoneRemote();
   bridge_.attach(engine_);
