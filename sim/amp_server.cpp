@@ -3,6 +3,7 @@
 #include <array>
 #include <asio/ip/tcp.hpp>
 #include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
 #include <asio/write.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -59,22 +60,41 @@ class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, std::shared_ptr<Device> device,
           std::shared_ptr<const ServerOptions> options)
-      : socket_(std::move(socket)), device_(std::move(device)), options_(std::move(options)) {}
+      : socket_(std::move(socket)),
+        device_(std::move(device)),
+        options_(std::move(options)),
+        idle_(socket_.get_executor()) {}
 
-  void start() { read(); }
+  void start() {
+    touch();
+    read();
+  }
 
   void close() {
     std::error_code ignored;
     socket_.close(ignored);
+    idle_.cancel();
   }
 
  private:
+  // Traffic either way restarts the idle clock.
+  void touch() {
+    if (options_->idleTimeout.count() == 0) return;
+    idle_.expires_after(options_->idleTimeout);
+    idle_.async_wait([weak = weak_from_this()](std::error_code error) {
+      const auto self = weak.lock();
+      // A wait that had already fired when traffic came is stale: the expiry moved on.
+      if (!error && self && self->idle_.expiry() <= std::chrono::steady_clock::now()) self->close();
+    });
+  }
+
   // Reading pauses while answers are queued, so a client that sends without reading is held
   // back by TCP instead of growing the queue.
   void read() {
     socket_.async_read_some(asio::buffer(buffer_),
                             [self = shared_from_this()](std::error_code error, std::size_t n) {
                               if (error) return self->close();
+                              self->touch();
                               self->framer_.feed(std::string_view(self->buffer_.data(), n));
                               while (auto line = self->framer_.next()) self->handle(*line);
                               if (self->outbox_.empty()) self->read();
@@ -101,6 +121,7 @@ class Session : public std::enable_shared_from_this<Session> {
     asio::async_write(socket_, asio::buffer(outbox_.front()),
                       [self = shared_from_this()](std::error_code error, std::size_t) {
                         if (error) return self->close();
+                        self->touch();
                         self->outbox_.pop_front();
                         if (!self->outbox_.empty()) return self->writeNext();
                         self->read();
@@ -113,6 +134,7 @@ class Session : public std::enable_shared_from_this<Session> {
   protocol::LineFramer framer_;
   std::array<char, 1024> buffer_{};
   std::deque<std::string> outbox_;
+  asio::steady_timer idle_;
 };
 
 }  // namespace
@@ -136,6 +158,7 @@ struct AmpServer::Impl : std::enable_shared_from_this<Impl> {
   struct Listener {
     tcp::acceptor acceptor;
     std::shared_ptr<Device> device;
+    asio::steady_timer retry;
   };
 
   Impl(asio::io_context& io, ServerOptions opts)
@@ -147,7 +170,8 @@ struct AmpServer::Impl : std::enable_shared_from_this<Impl> {
     device->address = text;
     if (!devices.emplace(text, device).second)
       throw std::runtime_error("address given twice: " + text);
-    auto& listener = listeners.emplace_back(Listener{tcp::acceptor(io), device});
+    auto& listener =
+        listeners.emplace_back(Listener{tcp::acceptor(io), device, asio::steady_timer(io)});
     try {
       listener.acceptor.open(endpoint.protocol());
       listener.acceptor.set_option(tcp::acceptor::reuse_address(true));
@@ -163,12 +187,17 @@ struct AmpServer::Impl : std::enable_shared_from_this<Impl> {
     listener.acceptor.async_accept([self = shared_from_this(), &listener](std::error_code error,
                                                                           tcp::socket socket) {
       if (self->stopped) return;
-      if (!error) {
-        auto session = std::make_shared<Session>(std::move(socket), listener.device, self->options);
-        std::erase_if(self->sessions, [](const auto& weak) { return weak.expired(); });
-        self->sessions.push_back(session);
-        session->start();
+      if (error) {
+        listener.retry.expires_after(kAcceptRetry);
+        listener.retry.async_wait([self, &listener](std::error_code cancelled) {
+          if (!cancelled && !self->stopped) self->accept(listener);
+        });
+        return;
       }
+      auto session = std::make_shared<Session>(std::move(socket), listener.device, self->options);
+      std::erase_if(self->sessions, [](const auto& weak) { return weak.expired(); });
+      self->sessions.push_back(session);
+      session->start();
       self->accept(listener);
     });
   }
@@ -178,6 +207,7 @@ struct AmpServer::Impl : std::enable_shared_from_this<Impl> {
     for (auto& listener : listeners) {
       std::error_code ignored;
       listener.acceptor.close(ignored);
+      listener.retry.cancel();
     }
     for (auto& weak : sessions)
       if (auto session = weak.lock()) session->close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <asio/io_context.hpp>
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -26,7 +27,13 @@ struct ServerOptions {
   std::ostream* log = nullptr;
   // Keeps every received non-empty line for received(); off by default, since it grows.
   bool recordLines = false;
+  // A client that neither sends nor is sent anything for this long is closed; zero: never.
+  std::chrono::milliseconds idleTimeout{0};
 };
+
+// How long a listener waits after a failed accept (out of descriptors, say) before it tries
+// again: the connection stays queued, so trying at once would spin.
+inline constexpr std::chrono::milliseconds kAcceptRetry{100};
 
 class AmpServer {
  public:

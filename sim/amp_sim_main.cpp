@@ -1,6 +1,8 @@
 #include <CLI/CLI.hpp>
 #include <asio/io_context.hpp>
 #include <asio/signal_set.hpp>
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <exception>
 #include <iostream>
@@ -27,7 +29,13 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_flag("--silent", options.silent, "Accept connections but never answer");
   app.add_flag("--log", log, "Print every received line with its address");
+  double idleSeconds = 0;
+  app.add_option("--idle-timeout", idleSeconds,
+                 "Close a client after this many seconds without traffic (0: never)")
+      ->check(CLI::Range(0.0, 86400.0))
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
+  options.idleTimeout = std::chrono::milliseconds(std::llround(idleSeconds * 1000));
   options.lineEnd = lineEnds.at(lineEnd);
   if (log) options.log = &std::cout;
 

@@ -3,16 +3,23 @@
 // got before it closes, so "everything it sent" is exact without waiting on a clock.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <asio/ip/tcp.hpp>
 #include <asio/read.hpp>
 #include <asio/write.hpp>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -50,6 +57,18 @@ class Client {
     asio::read(socket_, asio::dynamic_buffer(data), error);
     EXPECT_EQ(error, asio::error::eof);
     return data;
+  }
+  // True if the server ends the link within `bound`; what arrives before is dropped.
+  bool closedWithin(std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      pollfd wanted{socket_.native_handle(), POLLIN, 0};
+      if (::poll(&wanted, 1, static_cast<int>(std::max<long>(left.count(), 0))) == 0) return false;
+      char buffer[256];
+      if (::recv(socket_.native_handle(), buffer, sizeof buffer, 0) <= 0) return true;
+    }
   }
 
  private:
@@ -109,6 +128,19 @@ class SimProcess {
   }
 
   void signal(int number) { ::kill(pid_, number); }
+  // User and system time the process has used so far.
+  std::chrono::duration<double> cpuTime() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    const std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // After the command name in parentheses: state, then utime and stime at 12th and 13th.
+    std::istringstream fields(all.substr(all.rfind(')') + 2));
+    std::string skipped;
+    for (int i = 0; i < 11; ++i) fields >> skipped;
+    long user = 0, system = 0;
+    fields >> user >> system;
+    return std::chrono::duration<double>(static_cast<double>(user + system) /
+                                         static_cast<double>(::sysconf(_SC_CLK_TCK)));
+  }
   // The exit code, or -1 if the process ended by a signal.
   int wait() {
     int status = 0;
@@ -253,6 +285,54 @@ TEST(AmpSim, EndlessLineAndBinaryBytesDoNotStopIt) {
   EXPECT_EQ(sim.wait(), 0);
 }
 
+// Lowers this process's soft descriptor limit for its scope; a child started meanwhile keeps it.
+class DescriptorLimit {
+ public:
+  explicit DescriptorLimit(rlim_t soft) {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = soft;
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+TEST(AmpSim, OutOfDescriptorsItWaitsForOneInsteadOfSpinning) {
+  std::unique_ptr<SimProcess> sim;
+  {
+    const DescriptorLimit limit(32);
+    sim = std::make_unique<SimProcess>(std::vector<std::string>{"--bind", "127.0.10.30"});
+  }
+  waitUntilListening("127.0.10.30");
+  // More clients than it has descriptors for: the rest wait in the listen queue.
+  std::vector<std::unique_ptr<Client>> clients;
+  for (int i = 0; i < 60; ++i) clients.push_back(std::make_unique<Client>("127.0.10.30"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto before = sim->cpuTime();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_LT((sim->cpuTime() - before).count(), 0.25) << "seconds of CPU in one second";
+
+  clients.clear();
+  Client next("127.0.10.30");
+  next.send("?11\n");
+  EXPECT_EQ(next.finish(), std::string(kZone11) + "\r\n");
+  sim->signal(SIGTERM);
+  EXPECT_EQ(sim->wait(), 0);
+}
+
+TEST(AmpSim, IdleTimeoutClosesAQuietClient) {
+  SimProcess sim({"--bind", "127.0.10.29", "--idle-timeout", "0.3"});
+  waitUntilListening("127.0.10.29");
+  Client quiet("127.0.10.29");
+  EXPECT_FALSE(quiet.closedWithin(std::chrono::milliseconds(100)));
+  EXPECT_TRUE(quiet.closedWithin(std::chrono::seconds(5)));
+  sim.signal(SIGTERM);
+  EXPECT_EQ(sim.wait(), 0);
+}
+
 TEST(AmpSim, RefusesBadArgumentsAndNonLoopbackAddresses) {
   ASSERT_EQ(::setenv("ZONE_REMOTE_LOOPBACK_ONLY", "1", 1), 0);
   SimProcess guarded({"--bind", "10.1.2.3"});
@@ -261,6 +341,9 @@ TEST(AmpSim, RefusesBadArgumentsAndNonLoopbackAddresses) {
   SimProcess lineEnd({"--bind", "127.0.10.27", "--line-end", "2"});
   EXPECT_NE(lineEnd.wait(), 0);
   EXPECT_THAT(lineEnd.err(), HasSubstr("--line-end"));
+  SimProcess idle({"--bind", "127.0.10.27", "--idle-timeout", "-1"});
+  EXPECT_NE(idle.wait(), 0);
+  EXPECT_THAT(idle.err(), HasSubstr("--idle-timeout"));
 }
 
 TEST(AmpServer, InProcessThreadAnswersAndRecords) {
@@ -273,6 +356,24 @@ TEST(AmpServer, InProcessThreadAnswersAndRecords) {
   EXPECT_EQ(device.server().zone("127.0.10.24", '1', 1), (ZoneState{.power = '1', .volume = "05"}));
   EXPECT_THAT(device.server().received("127.0.10.24"), ElementsAre("?11", "<11VO05"));
   EXPECT_THROW(device.server().zone("127.0.10.99", '1', 1), std::out_of_range);
+}
+
+TEST(AmpServer, ClosesClientsIdleForTheTimeoutAndKeepsBusyOnes) {
+  using std::chrono::milliseconds;
+  AmpServerThread device({.addresses = {"127.0.10.28"}, .idleTimeout = milliseconds(300)});
+  Client quiet("127.0.10.28");
+  Client busy("127.0.10.28");
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) {
+    busy.send("?11\n");
+    EXPECT_EQ(busy.readExactly(24), std::string(kZone11) + "\r\n") << i;
+    std::this_thread::sleep_for(milliseconds(100));
+  }
+  // The quiet one went after its 300 ms; the busy one outlived that by far.
+  EXPECT_TRUE(quiet.closedWithin(milliseconds(0)));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(900));
+  EXPECT_FALSE(busy.closedWithin(milliseconds(100)));
+  EXPECT_TRUE(busy.closedWithin(std::chrono::seconds(5)));
 }
 
 TEST(AmpServer, StopEndsTheRunAndClosesClients) {
