@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "controller/main_widgets.hpp"
 #include "controller/shared.hpp"
+#include "controller/zone_query.hpp"
 #include "platform/host.hpp"
 #include "platform/line_io.hpp"
 #include "platform/network.hpp"
@@ -94,6 +96,27 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   void Treble_Bass_TRUE();
   void Treble_Bass_FALSE();
 
+  // Power, mute and sources.
+  void POWER_BUTTON();
+  void POWER_BUTTON_CK();
+  void Mute_control();
+  void Mute_control_CK();
+  void POWER_BUTTON_1();
+  void POWER_BUTTON_CK_1();
+  void Treble1_Bass_TRUE();
+  void source1_1_CK();
+  void source2_1_CK();
+  void source3_1_CK();
+  void source4_1_CK();
+  void source5_1_CK();
+  void source6_1_CK();
+  void source1_CK();
+  void source2_CK();
+  void source3_CK();
+  void source4_CK();
+  void source5_CK();
+  void source6_CK();
+
   // Zone selection.
   void b1_button();
   void b2_button();
@@ -179,6 +202,12 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   std::string BT01_Data = "1";
   bool 音量鎖 = true;
 
+  // Decisions after a zone query: the status lines the reader has cut, and the queries waited on.
+  Shared<std::uint64_t> statusLines{statics.stateLock};
+  ZoneQuery powerQuery{statusLines};
+  ZoneQuery muteQuery{statusLines};
+  ZoneQuery unitRefreshQuery{statusLines};
+
   // Widgets of the main screen.
 #define ZR_LABEL_FIELD(name) Label& name;
 #define ZR_IMAGE_FIELD(name) Image& name;
@@ -232,6 +261,19 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   void showVolume(int value);
   using ToneLine = std::string (*)(std::string_view, std::string_view, std::string_view);
   void sendTone(Slider& slider, ToneLine line, Shared<std::string>& field);
+
+  // Writes a zone query that `query` notes, so a later decision can wait for its answer.
+  void sendQuery(ZoneQuery& query, const std::string& text);
+  // True once the device has answered `query`; otherwise logs that `decision` was dropped.
+  bool answered(const ZoneQuery& query, const char* decision);
+  // The zone query of the selected zone.
+  std::string selectedZoneQuery() const;
+  void selectSource(int source);
+  void storeSourceName(int source);
+  void highlightSource(int source);
+  // The stored source names into the panel's labels and name fields; `fallback` names a
+  // source that has none stored.
+  void showSourceNames(std::string (*fallback)(int source));
 
   Label& zoneLabel(int zone);
   Image& zoneImage(int zone);

@@ -40,15 +40,8 @@ void control_v1::analysis() {
 
   const int source = parseDecimal(read_CH.get());
   if (source >= 1 && source <= 6) {
-    for (int n = 1; n <= 6; ++n)
-      widgets_.get<Image>("image_CH" + std::to_string(n))
-          .setPicture(n == source ? CH_true : CH_false);
-    for (int n = 1; n <= 6; ++n) {
-      const std::string name =
-          services_.store.read(settings::sourceNameKey(n), settings::sourceNameDefaultOnStatus(n));
-      widgets_.get<Label>("source" + std::to_string(n)).setText(name);
-      widgets_.get<InputField>("mainInputField_" + std::to_string(n)).setText(name);
-    }
+    highlightSource(source);
+    showSourceNames(settings::sourceNameDefaultOnStatus);
     CH_text.setText(std::to_string(source));
     CH_text1.setText(widgets_.get<Label>("source" + std::to_string(source)).text());
   }

@@ -87,6 +87,7 @@ void control_v1::handleLine(const std::string& line) {
         break;
     }
   }
+  statusLines.set(statusLines.get() + 1);
 }
 
 void control_v1::closeSequence() {

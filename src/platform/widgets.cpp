@@ -94,6 +94,7 @@ void InputField::setText(const std::string& text) {
   if (text == text_) return;
   text_ = text;
   changed();
+  if (onChange_) onChange_(text_);
 }
 
 void InputField::setInteractable(bool interactable) {

@@ -130,10 +130,13 @@ class InputField : public Widget {
   void setText(const std::string& text);
   bool interactable() const { return interactable_; }
   void setInteractable(bool interactable);
+  // Fires when the text changes, whether typed or set by code.
+  void onChange(std::function<void(const std::string&)> handler) { onChange_ = std::move(handler); }
 
  private:
   std::string text_;
   bool interactable_ = true;
+  std::function<void(const std::string&)> onChange_;
 };
 
 class Panel : public Widget {

@@ -50,6 +50,12 @@ std::unique_ptr<Scene> makeMainScene(Host& host, AppWorld& world) {
   w.get<Slider>("Slider_BALANCE").onChange([c](double) { c->Write_BALANCE_CK(); });
   w.get<Slider>("Slider_TREBLE").onChange([c](double) { c->Write_TREBLE_CK(); });
   w.get<Slider>("Slider_BASS").onChange([c](double) { c->Write_BASS_CK(); });
+  // Each name field's text, typed or loaded, is what its source's name handlers read.
+  for (int source = 1; source <= 6; ++source) {
+    Label& typed = w.get<Label>("source" + std::to_string(source) + "_1");
+    w.get<InputField>("mainInputField_" + std::to_string(source))
+        .onChange([&typed](const std::string& text) { typed.setText(text); });
+  }
   return scene;
 }
 

@@ -1,0 +1,78 @@
+#include "controller/control_v1.hpp"
+#include "controller/parse.hpp"
+#include "protocol/commands.hpp"
+#include "settings/keys.hpp"
+
+namespace zr {
+
+namespace {
+std::string n(int source) { return std::to_string(source); }
+}  // namespace
+
+void control_v1::highlightSource(int source) {
+  for (int other = 1; other <= 6; ++other)
+    widgets_.get<Image>("image_CH" + n(other)).setPicture(other == source ? CH_true : CH_false);
+}
+
+void control_v1::showSourceNames(std::string (*fallback)(int source)) {
+  for (int source = 1; source <= 6; ++source) {
+    const std::string name =
+        services_.store.read(settings::sourceNameKey(source), fallback(source));
+    widgets_.get<Label>("source" + n(source)).setText(name);
+    widgets_.get<InputField>("mainInputField_" + n(source)).setText(name);
+  }
+}
+
+// The highlight and the texts follow the press at once; the device's own report comes with
+// the next status application.
+void control_v1::selectSource(int source) {
+  highlightSource(source);
+  const std::string level = "0" + n(source);
+  read_CH.set(level);
+  const std::string zone =
+      parymode ? std::string(protocol::kAllZones) : std::to_string(Select_button_RX);
+  const std::string text = protocol::sourceLine(machine.get(), zone, level);
+  send(text);
+  log(text);
+  CH_text.setText(level);
+  CH_text1.setText(widgets_.get<Label>("source" + n(source) + "_1").text());
+}
+
+// A name is the user's text: kept exactly as typed, empty or not.
+void control_v1::storeSourceName(int source) {
+  Store& store = services_.store;
+  store.write(settings::sourceNameKey(source),
+              widgets_.get<Label>("source" + n(source) + "_1").text());
+  store.save();
+}
+
+void control_v1::Treble1_Bass_TRUE() {
+  p2.setShown(true);
+  P2_vo_ck = true;
+  showSourceNames(settings::sourceNameDefaultOnPanel);
+  mDirection_ms_ck = false;
+  P_ck = true;
+  for (int source = 1; source <= 6; ++source) {
+    const std::string current = read_CH.get();
+    if (parseDecimal(current) != source) continue;
+    highlightSource(source);
+    CH_text.setText(current);
+    CH_text1.setText(widgets_.get<Label>("source" + n(source)).text());
+  }
+}
+
+void control_v1::source1_1_CK() { selectSource(1); }
+void control_v1::source2_1_CK() { selectSource(2); }
+void control_v1::source3_1_CK() { selectSource(3); }
+void control_v1::source4_1_CK() { selectSource(4); }
+void control_v1::source5_1_CK() { selectSource(5); }
+void control_v1::source6_1_CK() { selectSource(6); }
+
+void control_v1::source1_CK() { storeSourceName(1); }
+void control_v1::source2_CK() { storeSourceName(2); }
+void control_v1::source3_CK() { storeSourceName(3); }
+void control_v1::source4_CK() { storeSourceName(4); }
+void control_v1::source5_CK() { storeSourceName(5); }
+void control_v1::source6_CK() { storeSourceName(6); }
+
+}  // namespace zr

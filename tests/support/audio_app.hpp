@@ -1,0 +1,25 @@
+#pragma once
+
+#include "support/memory_app.hpp"
+
+namespace zr::testing {
+
+// Linked to the model device, zone 1's status applied and the slider lock open again, so every
+// control acts at once; the bytes so far already seen.
+class AudioAppTest : public MemoryAppTest {
+ protected:
+  void SetUp() override {
+    withDevice();
+    load();
+    app.runFor(0.7);
+    wire();
+  }
+  sim::AmpChain& device() { return network.chain(kDevice); }
+  Slider& slider(const std::string& name) { return app.widget<Slider>(name); }
+  // The status line the model device would send for zone `zone` of unit `unit`.
+  std::string statusOf(char unit, int zone) {
+    return sim::AmpChain::statusLine(unit, zone, device().zone(unit, zone)) + "\r\n";
+  }
+};
+
+}  // namespace zr::testing

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <tuple>
+
+#include "support/audio_app.hpp"
+
+namespace zr {
+namespace {
+
+// A decision that rests on the device's answer to a zone query.
+struct Decision {
+  const char* name;
+  void (control_v1::*press)();
+  double decidesAfter;
+  std::vector<std::string> queries;
+  const char* dropped;  // the debug-log line when no answer came in time
+};
+
+const Decision kDecisions[] = {
+    {"Power",
+     &control_v1::POWER_BUTTON,
+     0.2,
+     {"?11"},
+     "POWER_BUTTON_CK: no answer to ?11 yet; nothing done"},
+    {"Mute",
+     &control_v1::Mute_control,
+     0.3,
+     {"?11"},
+     "Mute_control_CK: no answer to ?11 yet; nothing done"},
+    {"UnitRefresh",
+     &control_v1::POWER_BUTTON_1,
+     0.3,
+     {"?11", "?11"},
+     "POWER_BUTTON_CK_1: no answer to ?11 yet; nothing done"},
+};
+
+void PrintTo(const Decision& decision, std::ostream* os) { *os << decision.name; }
+
+enum class Device { Silent, AnswersLate };
+void PrintTo(Device device, std::ostream* os) {
+  *os << (device == Device::Silent ? "Silent" : "AnswersLate");
+}
+
+// The zone is on and muted, so the cache holds "1" for both: a decision read from it without
+// an answer would switch the zone off or unmute it.
+class UnansweredTest : public testing::AudioAppTest,
+                       public ::testing::WithParamInterface<std::tuple<Decision, Device>> {
+ protected:
+  void SetUp() override {
+    withDevice();
+    device().apply("<11PR01");
+    device().apply("<11MU01");
+    load();
+    app.runFor(0.7);
+    wire();
+  }
+};
+
+TEST_P(UnansweredTest, DecidesNothingAndSaysSo) {
+  const auto& [decision, behaviour] = GetParam();
+  ASSERT_EQ(c().read_power.get(), "1");
+  const std::string status = statusOf('1', 1);
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Silent);
+
+  (c().*decision.press)();
+  app.runFor(decision.decidesAfter + 0.05);
+  if (behaviour == Device::AnswersLate) {
+    network.sendToClients(kDevice, status);
+    app.runFor(0.5);
+    EXPECT_EQ(c().readData_rx.get(), status.substr(0, status.size() - 2));
+  }
+
+  EXPECT_EQ(lines(), decision.queries);
+  EXPECT_TRUE(app.logged(decision.dropped));
+  EXPECT_FALSE(app.logged("TT_TEST_ON"));
+  EXPECT_EQ(app.picture("POWER_BUTTON_Image"), "POWER_ON_1");
+  EXPECT_EQ(app.picture("Mute_BUTTON_Image"), "Mute_OFF_1");
+  EXPECT_TRUE(app.widget<Button>("TT_Balance").interactable());
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, UnansweredTest,
+                         ::testing::Combine(::testing::ValuesIn(kDecisions),
+                                            ::testing::Values(Device::Silent, Device::AnswersLate)),
+                         [](const auto& info) {
+                           return ::testing::PrintToString(std::get<0>(info.param)) +
+                                  ::testing::PrintToString(std::get<1>(info.param));
+                         });
+
+using PowerMuteTest = testing::AudioAppTest;
+
+TEST_F(PowerMuteTest, TwoPowerPressesWithinTheDelayBothSendWhatTheDeviceReported) {
+  c().POWER_BUTTON();
+  app.runFor(0.1);
+  c().POWER_BUTTON();
+  app.runFor(0.25);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"?11", "?11", "<11PR01", "<11PR01"}));
+}
+
+TEST_F(PowerMuteTest, PressesPauseSwipesForTwoSeconds) {
+  for (auto press : {&control_v1::POWER_BUTTON, &control_v1::Mute_control}) {
+    (c().*press)();
+    EXPECT_FALSE(c().mDirection_ms_ck);
+    app.runFor(1.9);
+    EXPECT_FALSE(c().mDirection_ms_ck);
+    app.runFor(0.15);
+    EXPECT_TRUE(c().mDirection_ms_ck);
+  }
+}
+
+TEST_F(PowerMuteTest, WithoutALinkAPressEndsAtTheQueryAndNothingIsChecked) {
+  network.dropLinks(kDevice);
+  app.frames(2);
+  for (const char* press : {"POWER_BUTTON", "Mute_control"}) {
+    EXPECT_EQ(app.host.call(kControllerName, press), "connection reset by peer") << press;
+    EXPECT_FALSE(c().mDirection_ms_ck);
+  }
+  app.runFor(0.5);
+  EXPECT_FALSE(app.logged("POWER_BUTTON_CK: no answer to ?11 yet; nothing done"));
+  EXPECT_FALSE(app.logged("Mute_control_CK: no answer to ?11 yet; nothing done"));
+  EXPECT_EQ(app.picture("POWER_BUTTON_Image"), "POWER_OFF_1");
+}
+
+TEST_F(PowerMuteTest, TheUnitRefreshWithoutALinkGoesOnQuietly) {
+  network.dropLinks(kDevice);
+  app.frames(2);
+  const auto before = app.logLines().size();
+  EXPECT_EQ(app.host.call(kControllerName, "POWER_BUTTON_1"), std::nullopt);
+  app.runFor(0.5);
+  EXPECT_EQ(app.logLines().size(), before);
+}
+
+}  // namespace
+}  // namespace zr
