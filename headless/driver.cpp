@@ -82,6 +82,10 @@ void ScriptDriver::runFrames(double seconds) {
   }
 }
 
+void ScriptDriver::notice(const std::string& text) {
+  out_ << json{{"notice", text}}.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+}
+
 int ScriptDriver::run(std::istream& script, std::ostream& errors) {
   int number = 0;
   for (std::string line; !quit_ && std::getline(script, line);) {

@@ -16,6 +16,8 @@ class ScriptDriver {
   // 0 at the end of the script (or after `app quit`), 2 for an unknown command or bad argument.
   int run(std::istream& script, std::ostream& errors);
   void runFrames(double seconds);
+  // Prints something the user must be told, as {"notice": text}.
+  void notice(const std::string& text);
 
  private:
   // Runs one line that is neither blank nor a comment, cut into `words` (never empty).

@@ -62,12 +62,14 @@ int main(int argc, char** argv) {
     else
       clock = std::make_unique<zr::ScaledClock>(timeScale);
     zr::DebugLog log;
+    if (store.notice()) log.write(*store.notice());
     zr::AppWorld world{store, network, {}};
     zr::Host host(*clock, log);
     zr::registerScenes(host, world);
     host.loadScene(zr::kMainSceneIndex);
 
     zr::ScriptDriver driver(host, store, fps, std::cout);
+    if (store.notice()) driver.notice(*store.notice());
     return driver.run(scriptPath.empty() ? std::cin : scriptFile, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << e.what() << '\n';

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/store.hpp"
@@ -14,6 +15,9 @@ namespace zr {
 // reads see pending writes, and closing the store commits what is still pending.
 class SqliteStore : public Store {
  public:
+  // A file that SQLite finds is no database, or a damaged one, is moved aside under a dated name
+  // (with its journal files) and a fresh store is started; notice() then says so. A file that
+  // cannot be opened, or moved aside, throws a StoreError naming it.
   explicit SqliteStore(std::string path);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
@@ -24,6 +28,9 @@ class SqliteStore : public Store {
   void write(const std::string& key, const std::string& value) override;
   void save() override;
 
+  // What the user should be told about the store, once: set when a damaged file was moved aside.
+  const std::optional<std::string>& notice() const { return notice_; }
+
  private:
   struct CloseDatabase {
     void operator()(sqlite3* db) const;
@@ -33,6 +40,17 @@ class SqliteStore : public Store {
   };
   using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
+  struct Damaged : StoreError {
+    Damaged(const std::string& path, std::string why)
+        : StoreError("settings store " + path + ": " + why), reason(std::move(why)) {}
+    std::string reason;
+  };
+
+  void open();
+  // A dated name beside the store that no file has yet.
+  std::string keptName() const;
+  void keepJournals(const std::string& kept) const;
+  void moveAside(const std::string& kept) const;
   StoreError error() const;
   void execute(const char* sql);
   Statement prepare(const char* sql);
@@ -43,6 +61,7 @@ class SqliteStore : public Store {
   std::unique_ptr<sqlite3, CloseDatabase> db_;
   Statement select_;
   Statement upsert_;
+  std::optional<std::string> notice_;
 };
 
 }  // namespace zr

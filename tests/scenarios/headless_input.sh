@@ -47,4 +47,18 @@ for args in "${refused[@]}"; do
 done
 errors=$("$headless" --seed A=1 "$work/missing.zr" 2>&1 >/dev/null)
 check "missing script" 2 "cannot read script $work/missing.zr" $? "$errors"
+# A damaged store is kept under a dated name and a fresh one is used; the run says so once.
+for _ in $(seq 64); do printf 'not settings at all '; done >"$work/damaged.db"
+cp "$work/damaged.db" "$work/original"
+script=$'store IP_CK\nlog'
+out=$("$headless" --store "$work/damaged.db" --seed IP_CK=127.0.62.1 "${loopback[@]}" <<<"$script")
+status=$?
+kept=$(ls "$work"/damaged.db.damaged-*)
+notice="The settings were damaged (file is not a database) and have been started afresh; the old file is kept as $kept"
+check "damaged store" 0 "{\"notice\":\"$notice\"}
+{\"store\":\"IP_CK\",\"value\":\"127.0.62.1\"}
+{\"log\":\"$notice\"}" $status "$(head -n 3 <<<"$out")"
+cmp -s "$kept" "$work/original" || { echo "damaged store: the kept file differs"; failures=$((failures + 1)); }
+out=$("$headless" --store "$work/damaged.db" "${loopback[@]}" <<<"$script")
+check "fresh store" 0 '{"store":"IP_CK","value":"127.0.62.1"}' $? "$(head -n 1 <<<"$out")"
 exit $((failures > 0))

@@ -4,8 +4,12 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -144,9 +148,6 @@ TEST_F(SqliteStoreTest, ClosingCommitsAnUnsavedWrite) {
 TEST_F(SqliteStoreTest, UnusableFileGivesAnErrorNamingIt) {
   const fs::path directory = dir_ / "a-directory";
   fs::create_directory(directory);
-  const fs::path notADatabase = dir_ / "notes.txt";
-  std::ofstream(notADatabase) << "These are not the settings you are looking for, "
-                                 "but they are long enough to fill a database header.\n";
   struct Case {
     std::string what;
     std::string path;
@@ -156,7 +157,6 @@ TEST_F(SqliteStoreTest, UnusableFileGivesAnErrorNamingIt) {
       {"missing directory", (dir_ / "missing" / "settings.db").string(),
        "unable to open database file"},
       {"directory", directory.string(), "unable to open database file"},
-      {"not a database", notADatabase.string(), "file is not a database"},
   };
   for (const auto& c : kCases) {
     try {
@@ -166,6 +166,129 @@ TEST_F(SqliteStoreTest, UnusableFileGivesAnErrorNamingIt) {
       EXPECT_EQ(std::string(error.what()), "settings store " + c.path + ": " + c.reason) << c.what;
     }
   }
+}
+
+std::string bytesOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void overwrite(const fs::path& path, std::size_t offset, const std::string& bytes) {
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  out.seekp(static_cast<std::streamoff>(offset));
+  out << bytes;
+}
+
+// Files in `dir` whose name starts with `prefix`.
+std::vector<fs::path> startingWith(const fs::path& dir, const std::string& prefix) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const std::string& path)> damage;
+  std::string reason;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+// A real store of several pages, closed, so that everything is in the main file.
+void fillStore(const std::string& path) {
+  SqliteStore store(path);
+  for (int i = 0; i < 300; ++i) store.write("min_bt" + std::to_string(i), std::string(40, 'n'));
+  store.save();
+}
+
+std::string pseudoRandom(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = 12345;
+  for (char& c : bytes) c = static_cast<char>((state = state * 1103515245 + 12345) >> 24);
+  return bytes;
+}
+
+class DamagedStoreTest : public SqliteStoreTest,
+                         public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedStoreTest, IsMovedAsideUnderADatedNameKeptWholeAndAFreshStoreStarts) {
+  GetParam().damage(path_);
+  const std::string damagedBytes = bytesOf(path_);
+  std::string notice;
+  {
+    SqliteStore store(path_);
+    ASSERT_TRUE(store.notice().has_value());
+    notice = *store.notice();
+    EXPECT_EQ(store.find("min_bt1"), std::nullopt);
+    store.write("IP_CK", "127.0.20.1");
+    store.save();
+  }
+  auto kept = startingWith(dir_, "settings.db.damaged-");
+  // The journal SQLite had begun beside the damaged file goes with it.
+  std::erase_if(kept, [](const fs::path& file) { return file.string().ends_with("-wal"); });
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(notice, "The settings were damaged (" + GetParam().reason +
+                        ") and have been started afresh; the old file is kept as " +
+                        kept[0].string());
+  EXPECT_EQ(kept[0].filename().string().size(), std::string("settings.db.damaged-").size() + 15);
+  EXPECT_EQ(bytesOf(kept[0]), damagedBytes);
+
+  SqliteStore reopened(path_);
+  EXPECT_EQ(reopened.notice(), std::nullopt);
+  EXPECT_EQ(reopened.find("IP_CK"), "127.0.20.1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SqliteStore, DamagedStoreTest,
+    ::testing::Values(DamageCase{"RandomBytes",
+                                 [](const std::string& path) {
+                                   std::ofstream(path, std::ios::binary) << pseudoRandom(8192);
+                                 },
+                                 "file is not a database"},
+                      DamageCase{"TextFile",
+                                 [](const std::string& path) {
+                                   std::ofstream(path)
+                                       << "These are not the settings you are looking for, "
+                                          "but they are long enough to fill a header.\n";
+                                 },
+                                 "file is not a database"},
+                      DamageCase{"GarbledPages",
+                                 [](const std::string& path) {
+                                   fillStore(path);
+                                   overwrite(path, 4096, pseudoRandom(8192));
+                                 },
+                                 "database disk image is malformed"},
+                      DamageCase{"CutShort",
+                                 [](const std::string& path) {
+                                   fillStore(path);
+                                   fs::resize_file(path, fs::file_size(path) / 2);
+                                 },
+                                 "database disk image is malformed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, EachDamageKeepsItsOwnFileAndTheJournalGoesWithIt) {
+  const std::string first = pseudoRandom(4096);
+  std::ofstream(path_, std::ios::binary) << first;
+  std::ofstream(path_ + "-wal", std::ios::binary) << "the first journal";
+  { SqliteStore store(path_); }
+  std::ofstream(path_, std::ios::binary | std::ios::trunc) << "second damage";
+  { SqliteStore store(path_); }
+
+  const auto kept = startingWith(dir_, "settings.db.damaged-");
+  ASSERT_EQ(kept.size(), 3u);
+  std::map<std::string, std::string> contents;
+  for (const auto& file : kept) contents[file.filename().string()] = bytesOf(file);
+  const auto withContent = [&](const std::string& bytes) {
+    for (const auto& [name, content] : contents)
+      if (content == bytes) return name;
+    return std::string("none");
+  };
+  EXPECT_NE(withContent(first), withContent("second damage"));
+  EXPECT_EQ(withContent("the first journal"), withContent(first) + "-wal");
+  SqliteStore fresh(path_);
+  EXPECT_EQ(fresh.notice(), std::nullopt);
 }
 
 TEST_F(SqliteStoreTest, FailedWriteLosesNothingAlreadyStored) {

@@ -22,6 +22,9 @@ class SceneBridge : public QObject {
   // A QQmlPropertyMap, typed as QObject: the QML tooling knows no QQmlPropertyMap type.
   Q_PROPERTY(QObject* widgets READ widgetMap CONSTANT)
   Q_PROPERTY(int scene READ scene NOTIFY sceneChanged)
+  // Something the user must be told once, such as a settings store that was started afresh;
+  // empty for none. Set before the screens load.
+  Q_PROPERTY(QString notice READ notice CONSTANT)
 
  public:
   explicit SceneBridge(Host& host, QObject* parent = nullptr);
@@ -35,6 +38,9 @@ class SceneBridge : public QObject {
   QObject* widgetMap() { return &widgets_; }
   // The index of the scene shown; -1 while there is none.
   int scene() const { return scene_; }
+
+  QString notice() const { return notice_; }
+  void setNotice(const QString& notice) { notice_ = notice; }
 
   // "operation" of the controller, or "component.operation".
   Q_INVOKABLE void call(const QString& operation);
@@ -59,6 +65,7 @@ class SceneBridge : public QObject {
 
   Host& host_;
   QQmlPropertyMap widgets_;
+  QString notice_;
   int scene_ = -1;
   // Counts the scenes followed, so a change can tell whether its widget outlived it.
   unsigned long followed_ = 0;

@@ -25,6 +25,10 @@ ZoneRemoteApp::ZoneRemoteApp(const AppOptions& options)
       bridge_(host_),
       driver_(host_) {
   if (!options.phoneAddress.empty()) network_.setOwnAddresses({{options.phoneAddress, true}});
+  if (const auto& notice = store_.notice()) {
+    log_.write(*notice);
+    bridge_.setNotice(QString::fromStdString(*notice));
+  }
   registerScenes(host_, world_);
 }
 

@@ -15,6 +15,41 @@ Window {
         anchors.fill: parent
         sourceComponent: Bridge.scene === 0 ? mainScreen : Bridge.scene === 4 ? pausePage : placeholder
     }
+    Rectangle {
+        id: notice
+
+        property bool dismissed: false
+
+        objectName: "notice"
+        visible: Bridge.notice !== "" && !dismissed
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: Theme.margin
+        height: noticeText.implicitHeight + 2 * Theme.margin
+        radius: 8
+        color: Theme.card
+        border.color: Theme.accent
+        z: 1
+
+        Text {
+            id: noticeText
+            objectName: "noticeText"
+            anchors.fill: parent
+            anchors.margins: Theme.margin
+            text: Bridge.notice
+            color: Theme.text
+            font.family: Theme.font
+            wrapMode: Text.Wrap
+        }
+        MouseArea {
+            objectName: "noticeClose"
+            anchors.fill: parent
+            onClicked: notice.dismissed = true
+            Accessible.role: Accessible.Button
+            Accessible.name: "Dismiss the notice"
+        }
+    }
     Component {
         id: mainScreen
 

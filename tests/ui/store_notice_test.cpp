@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <string>
+
+#include "zone_remote_app.hpp"
+
+namespace zr::ui {
+namespace {
+
+TEST(StoreNotice, ADamagedStoreIsReplacedAndTheScreenSaysSoUntilDismissed) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath(QStringLiteral("settings.db")).toStdString();
+  std::ofstream(path) << std::string(4096, '#');
+
+  ZoneRemoteApp app(AppOptions{path, "127.0.64.9", {}});
+  // Nothing listens there: scene start is refused at once.
+  app.store().write("IP_CK", "127.0.64.1");
+  app.store().save();
+  QQuickWindow* window = app.open();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+  const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("settings.db.damaged-*")});
+  ASSERT_EQ(kept.size(), 1);
+  const QString expected =
+      QStringLiteral(
+          "The settings were damaged (file is not a database) and have been started "
+          "afresh; the old file is kept as ") +
+      dir.filePath(kept.front());
+  auto* notice = window->findChild<QQuickItem*>(QStringLiteral("notice"));
+  auto* text = window->findChild<QQuickItem*>(QStringLiteral("noticeText"));
+  auto* close = window->findChild<QQuickItem*>(QStringLiteral("noticeClose"));
+  ASSERT_TRUE(notice && text && close);
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(text->property("text").toString(), expected);
+  const auto lines = app.host().log().take();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), expected.toStdString());
+
+  const QPointF centre = close->mapToScene({close->width() / 2, close->height() / 2});
+  QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 5000));
+}
+
+TEST(StoreNotice, AHealthyStoreShowsNone) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ZoneRemoteApp app(
+      AppOptions{dir.filePath(QStringLiteral("settings.db")).toStdString(), "127.0.64.9", {}});
+  app.store().write("IP_CK", "127.0.64.1");
+  app.store().save();
+  QQuickWindow* window = app.open();
+  ASSERT_NE(window, nullptr);
+  auto* notice = window->findChild<QQuickItem*>(QStringLiteral("notice"));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->isVisible());
+}
+
+}  // namespace
+}  // namespace zr::ui
