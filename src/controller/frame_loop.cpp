@@ -75,6 +75,9 @@ void control_v1::frame() {
     if (min_bt == 1) {
       if (min_bt1 == 1) {
         p3.setShown(true);
+        // Open, the panel holds swipes off like the tone and source panels, until it is closed.
+        mDirection_ms_ck = false;
+        P_ck = true;
         min_bt1 = 0;
       }
       min_bt = 0;

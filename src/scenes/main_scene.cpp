@@ -56,6 +56,7 @@ std::unique_ptr<Scene> makeMainScene(Host& host, AppWorld& world) {
     w.get<InputField>("mainInputField_" + std::to_string(source))
         .onChange([&typed](const std::string& text) { typed.setText(text); });
   }
+  addNamesAndGestures(*scene, host, world, *c);
   return scene;
 }
 

@@ -23,5 +23,7 @@ void registerScenes(Host& host, AppWorld& world);
 // The main screen: its widgets, its controller and the bindings of widget events.
 std::unique_ptr<Scene> makeMainScene(Host& host, AppWorld& world);
 std::unique_ptr<Scene> makePauseScene(Host& host);
+// The main screen's rename panels and gestures, added after its controller.
+void addNamesAndGestures(Scene& scene, Host& host, AppWorld& world, control_v1& controller);
 
 }  // namespace zr

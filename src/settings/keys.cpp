@@ -34,5 +34,8 @@ std::string slotNameKey(std::string_view address, int slot) {
   return std::string(address) + "紀錄名稱m1_" + n(slot);
 }
 std::string slotNameDefault(int slot) { return " toggle IP" + n(slot); }
+std::string labelRecordKey(std::string_view address, std::string_view infix, int record) {
+  return std::string(address) + std::string(infix) + n(record);
+}
 
 }  // namespace zr::settings

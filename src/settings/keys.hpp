@@ -43,5 +43,9 @@ std::string unitNameKey(std::string_view address, int unit);
 std::string unitNameDefault(int unit);  // "MASTER", "SLAVE 1", "SLAVE 2"
 std::string slotNameKey(std::string_view address, int slot);
 std::string slotNameDefault(int slot);  // " toggle IP1"
+// address + "紀錄名稱1" / "紀錄名稱3" + record number: a label renamed on its own.
+inline constexpr const char* kLabelRecordInfix2 = "紀錄名稱1";
+inline constexpr const char* kLabelRecordInfix3 = "紀錄名稱3";
+std::string labelRecordKey(std::string_view address, std::string_view infix, int record);
 
 }  // namespace zr::settings

@@ -34,7 +34,12 @@ TEST(SceneStartFirstRun, UsesEveryDefaultAndTheGuardRefusesTheDefaultAddress) {
   EXPECT_EQ(c.Select_button, 1);
   EXPECT_EQ(c.Select_button_RX, 1);
   EXPECT_EQ(store.saved().at("mobile_phone_IP"), "127.0.0.1");
-  EXPECT_EQ(app.logLines(), (std::vector<std::string>{"machine==1", "ATIP001  192.168.0.0"}));
+  // The controller's scene start, then the slot names' first mirror.
+  EXPECT_EQ(app.logLines(),
+            (std::vector<std::string>{
+                "machine==1", "ATIP001  192.168.0.0", "ip01.text_紀錄名稱m1_1==  192.168.0.0",
+                "a_ip01 ==  192.168.0.0紀錄名稱m1_1", "ip01.text_紀錄名稱m1_2==   toggle IP2",
+                "ip01.text_紀錄名稱m1_3==   toggle IP3"}));
 }
 
 class SceneStartTest : public MemoryAppTest {};

@@ -1,0 +1,33 @@
+#include "gestures/long_press.hpp"
+#include "gestures/swipe.hpp"
+#include "scenes/scenes.hpp"
+#include "zones/device_names.hpp"
+#include "zones/label_rename.hpp"
+
+namespace zr {
+
+void addNamesAndGestures(Scene& scene, Host& host, AppWorld& world, control_v1& controller) {
+  WidgetRegistry& w = scene.widgets();
+  修改名稱::addWidgets(w);
+  // The amplifier's own name and where it stands, each a record of the connected device.
+  Label& deviceName = w.add<Label>("設備名稱", "Amplifier");
+  Label& deviceNameTyped = w.add<Label>("設備名稱_write_text");
+  Label& place = w.add<Label>("設備位置", "Home");
+  Label& placeTyped = w.add<Label>("設備位置_write_text");
+
+  scene.add("修改名稱", std::make_shared<修改名稱>(host, world.store, world.statics, w));
+  scene.add("修改名稱2",
+            std::make_shared<修改名稱2>(world.store, controller, deviceName, deviceNameTyped, 1));
+  scene.add("修改名稱3",
+            std::make_shared<修改名稱3>(world.store, controller, place, placeTyped, 1));
+  scene.add("Example_Hand", std::make_shared<Example_Hand>(host, world.statics));
+  scene.add("OnButtonPressed", std::make_shared<OnButtonPressed>(host, world.statics));
+  scene.add(
+      "OnButtonPressed01_units",
+      std::make_shared<OnButtonPressed01>(host, world.statics, w.get<Panel>(修改名稱::kUnitPanel)));
+  scene.add(
+      "OnButtonPressed01_slots",
+      std::make_shared<OnButtonPressed01>(host, world.statics, w.get<Panel>(修改名稱::kSlotPanel)));
+}
+
+}  // namespace zr
