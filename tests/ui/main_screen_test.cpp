@@ -61,8 +61,18 @@ class MainScreenTest : public ::testing::Test {
   QString text(const QString& label) { return item(label)->property("text").toString(); }
   QColor colour(const QString& label) { return item(label)->property("color").value<QColor>(); }
 
-  void click(const QString& name) {
-    QQuickItem* target = item(name);
+  // A click area's own switch; an item's enabled flag does not show it.
+  bool clickable(const QString& name) { return item(name)->property("enabled").toBool(); }
+
+  void click(const QString& name) { clickAt(item(name)); }
+  // Every sheet has its own close button: this one is the one on `panel`.
+  void clickIn(const QString& panel, const QString& name) {
+    QQuickItem* target = find(item(panel), name);
+    if (!target)
+      throw std::runtime_error("no item " + name.toStdString() + " on " + panel.toStdString());
+    clickAt(target);
+  }
+  void clickAt(QQuickItem* target) {
     const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
     QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
   }
@@ -222,6 +232,87 @@ TEST_F(MainScreenTest, PauseShowsItsPageThenANewMainScreenTakesClicks) {
   click("b3_button");
   ASSERT_TRUE(waitFor([&] { return relay.sent() == "?11\n\r\n?11\n\r\n?13\n\r\n"; }));
   EXPECT_EQ(source("image_b3"), kArt + "Sprite_true.svg");
+}
+
+TEST_F(MainScreenTest, PowerOnZoneTwoThenVolumeAndSourceFourFromThePanel) {
+  sim::AmpServerThread amp(device("127.0.40.71"));
+  testing::RecordingRelay relay("127.0.40.70", "127.0.40.71", 8080);
+  open("127.0.40.70", {{"source11", "Turntable"},
+                       {"source12", "CD"},
+                       {"source13", "Radio"},
+                       {"source14", "黑膠唱盤"},
+                       {"source15", "Streaming"},
+                       {"source16", ""}});
+  ASSERT_TRUE(statusShown("POWER_OFF_1"));
+  click("b2_button");
+  ASSERT_TRUE(waitFor([&] { return relay.sent() == "?11\n\r\n?12\n\r\n"; }));
+  ASSERT_TRUE(statusShown("POWER_OFF_1"));
+  // An off zone: everything but the power button looks and acts disabled.
+  EXPECT_FALSE(item("Slider1")->isEnabled());
+  EXPECT_LT(item("Slider1")->opacity(), 1.0);
+  for (const char* press : {"Mute_control", "Treble_Bass_TRUE", "Treble1_Bass_TRUE"}) {
+    EXPECT_FALSE(clickable(press)) << press;
+    EXPECT_LT(item(press)->parentItem()->opacity(), 1.0) << press;
+  }
+
+  click("POWER_BUTTON");
+  ASSERT_TRUE(waitFor([&] { return amp.server().zone("127.0.40.71", '1', 2).power == '1'; }));
+  ASSERT_TRUE(waitFor([&] { return picture("POWER_BUTTON_Image") == "POWER_ON_1"; }));
+  EXPECT_EQ(relay.sent(), "?11\n\r\n?12\n\r\n?12\n\r\n<12PR01\n\r\n");
+  EXPECT_EQ(source("POWER_BUTTON_Image"), kArt + "POWER_ON_1.svg");
+  EXPECT_TRUE(item("Slider1")->isEnabled());
+  EXPECT_EQ(item("Slider1")->opacity(), 1.0);
+  for (const char* press : {"Mute_control", "Treble_Bass_TRUE", "Treble1_Bass_TRUE"}) {
+    EXPECT_TRUE(clickable(press)) << press;
+    EXPECT_EQ(item(press)->parentItem()->opacity(), 1.0) << press;
+  }
+
+  drag("Slider1", 10, 25);
+  ASSERT_TRUE(waitFor([&] { return amp.server().zone("127.0.40.71", '1', 2).volume == "25"; }));
+  EXPECT_EQ(text("VO_CK_TEXT"), QStringLiteral("25"));
+
+  click("Treble1_Bass_TRUE");
+  ASSERT_TRUE(waitFor([&] { return item("p2")->isVisible(); }));
+  EXPECT_EQ(text("source4"), QStringLiteral("黑膠唱盤"));
+  EXPECT_EQ(text("source6"), QString());
+  EXPECT_EQ(source("image_CH1"), kArt + "CH_true.svg");
+  click("mainInputField_6_field");
+  for (char key : std::string("Tape")) QTest::keyClick(window_, key);
+  QTest::keyClick(window_, Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return app_->store().find("source16") == "Tape"; }));
+  // The panel's buttons take a new name when it opens again.
+  clickIn("p2", "Treble_Bass_FALSE");
+  ASSERT_TRUE(waitFor([&] { return !item("p2")->isVisible(); }));
+  click("Treble_Bass_TRUE");
+  ASSERT_TRUE(waitFor([&] { return item("p1")->isVisible(); }));
+  EXPECT_EQ(text("Slider_BALANCE_setting"), QStringLiteral("CENTRE"));
+  EXPECT_EQ(text("Slider_TREBLE_setting"), QStringLiteral("FLAT"));
+  drag("Slider_BALANCE", 10, 13);
+  drag("Slider_BASS", 7, 5);
+  ASSERT_TRUE(waitFor([&] { return amp.server().zone("127.0.40.71", '1', 2).bass == "05"; }));
+  EXPECT_EQ(amp.server().zone("127.0.40.71", '1', 2).balance, "13");
+  EXPECT_EQ(text("Slider_BALANCE_setting"), QStringLiteral("RIGHT 3"));
+  EXPECT_EQ(text("Slider_BASS_setting"), QStringLiteral("-2"));
+  clickIn("p1", "Treble_Bass_FALSE");
+  ASSERT_TRUE(waitFor([&] { return !item("p1")->isVisible(); }));
+  click("Treble1_Bass_TRUE");
+  ASSERT_TRUE(waitFor([&] { return text("source6") == QStringLiteral("Tape"); }));
+
+  click("source4_1_CK");
+  ASSERT_TRUE(waitFor([&] { return amp.server().zone("127.0.40.71", '1', 2).source == "04"; }));
+  EXPECT_EQ(relay.sent(),
+            "?11\n\r\n?12\n\r\n?12\n\r\n<12PR01\n\r\n<12VO25\n\r\n<12BL13\n\r\n<12BS05\n\r\n"
+            "<12CH04\n\r\n");
+  for (int n = 1; n <= 6; ++n)
+    EXPECT_EQ(source(QStringLiteral("image_CH%1").arg(n)),
+              kArt + (n == 4 ? "CH_true.svg" : "CH_false.svg"))
+        << n;
+  EXPECT_EQ(text("CH_text"), QStringLiteral("04"));
+  EXPECT_EQ(text("CH_text1"), QStringLiteral("黑膠唱盤"));
+
+  const QImage shot = window_->grabWindow();
+  EXPECT_EQ(shot.size(), QSize(390, 844) * window_->devicePixelRatio());
+  EXPECT_TRUE(shot.save(QStringLiteral(ZR_SOURCE_PANEL_SHOT_PATH)));
 }
 
 }  // namespace

@@ -13,13 +13,13 @@ Item {
 
     implicitWidth: 64
     implicitHeight: 82
+    opacity: interactable ? 1 : 0.4
 
     WidgetImage {
         id: picture
         width: 64
         height: 64
         widget: root.image
-        opacity: root.interactable ? 1 : 0.4
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter

@@ -69,7 +69,6 @@ Sheet {
 
                 width: 161
                 widget: "mainInputField_" + (index + 1)
-                mirror: "source" + (index + 1) + "_1"
                 finished: "source" + (index + 1) + "_CK"
                 placeholderText: "Source " + (index + 1)
             }

@@ -7,6 +7,7 @@ Sheet {
     ToneRow {
         widget: "Slider_BALANCE"
         caption: "BALANCE"
+        balance: true
     }
     ToneRow {
         widget: "Slider_TREBLE"
