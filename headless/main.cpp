@@ -8,9 +8,11 @@
 #include "platform/clock.hpp"
 #include "platform/sqlite_store.hpp"
 #include "scenes/scenes.hpp"
+#include "zone_remote/version.hpp"
 
 int main(int argc, char** argv) {
   CLI::App app{"Zone Remote without a screen: runs a script of user actions, prints JSON lines"};
+  app.set_version_flag("--version", std::string("zone-remote-headless ") + zr::kVersion);
   std::string storePath = ":memory:";
   std::vector<std::string> seeds;
   std::string phoneAddress;

@@ -9,10 +9,12 @@
 #include <map>
 
 #include "sim/amp_server.hpp"
+#include "zone_remote/version.hpp"
 
 int main(int argc, char** argv) {
   using zr::sim::LineEnd;
   CLI::App app{"Substitute amplifier chain: applies command lines and answers zone queries."};
+  app.set_version_flag("--version", std::string("amp-sim ") + zr::kVersion);
   zr::sim::ServerOptions options;
   bool log = false;
   app.add_option("--bind", options.addresses, "Listening addresses, each with its own chain")

@@ -2,12 +2,19 @@
 #include <cstdio>
 #include <exception>
 
+#include "zone_remote/version.hpp"
 #include "zone_remote_app.hpp"
 
 int main(int argc, char** argv) {
+  QCoreApplication::setApplicationName(QStringLiteral("zone-remote"));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(zr::kVersion));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(zr::kDesktopId));
+  if (zr::ui::printsWithoutScreen(argc, argv)) {
+    QCoreApplication app(argc, argv);
+    zr::ui::parseOptions(QCoreApplication::arguments());
+    return 0;
+  }
   QGuiApplication app(argc, argv);
-  QGuiApplication::setApplicationName(QStringLiteral("zone-remote"));
-  QGuiApplication::setApplicationVersion(QStringLiteral("0.1.0"));
   try {
     zr::ui::ZoneRemoteApp remote(zr::ui::parseOptions(QGuiApplication::arguments()));
     if (!remote.open()) return 1;

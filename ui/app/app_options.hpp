@@ -18,4 +18,8 @@ struct AppOptions {
 // created; --help and --version exit.
 AppOptions parseOptions(const QStringList& arguments);
 
+// True when the command line asks for --help or --version: parseOptions under a
+// QCoreApplication answers them, so they work where no display is.
+bool printsWithoutScreen(int argc, char** argv);
+
 }  // namespace zr::ui
