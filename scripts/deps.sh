@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build needs, when they are missing. As root it installs
-# them; otherwise it prints the apt-get line to run and fails.
+# Installs the Debian 12 packages the build needs, and any named as arguments, when they are
+# missing. As root it installs them; otherwise it prints the apt-get line to run and fails.
 set -euo pipefail
 
 packages=(
+  "$@"
   build-essential cmake ninja-build
   libasio-dev libsqlite3-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -12,6 +13,7 @@ packages=(
   qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qttest qml6-module-qtsensors
   fonts-wqy-microhei
+  librsvg2-bin desktop-file-utils appstream man-db
 )
 
 missing=()

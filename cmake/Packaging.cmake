@@ -1,0 +1,32 @@
+# The Debian package of the three programs: `cpack -G DEB` in a build configured by
+# scripts/package.sh.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zone-remote)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${ZONE_REMOTE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "control a chain of multi-zone audio amplifiers")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZONE_REMOTE_HOMEPAGE})
+# The extended description; the synopsis line is the summary above.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Zone Remote controls a chain of up to three multi-zone audio amplifiers, a
+master and two slaves with 6 or 4 zones each, over TCP port 8080 of the home
+network: power, mute, volume, balance, treble, bass, source and party mode of
+every zone.
+.
+The package also holds amp-sim, a substitute amplifier chain to try the app
+without hardware, and zone-remote-headless, which runs the app without a
+screen from a script.")
+# The libraries come from dpkg-shlibdeps; the QML modules, the SVG plugin and the font the app
+# loads at run time are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "qml6-module-qtquick, qml6-module-qtqml, qml6-module-qtqml-workerscript, \
+qml6-module-qtquick-window, qml6-module-qtquick-controls, qml6-module-qtquick-templates, \
+libqt6svg6, fonts-wqy-microhei")
+
+include(CPack)
