@@ -5,7 +5,8 @@
 #   deb_in_debian.sh zone-remote_VERSION_ARCH.deb
 # The root comes from debootstrap over the Debian mirror that apt uses here; a clean copy of it
 # is kept under ZONE_REMOTE_DEBIAN_CACHE (default /var/cache/zone-remote) for the next run.
-# Skips, saying why, when not root or when the mirror cannot be reached.
+# Skips, saying why, when not root, when debootstrap cannot be installed or when the mirror
+# cannot be reached.
 set -euo pipefail
 deb=$(realpath "$1")
 suite=bookworm
@@ -33,7 +34,7 @@ mirror=$(
 )
 [[ -n $mirror ]] || skip "no apt source for $suite in /etc/apt/sources.list*"
 root_dir=$(cd "$(dirname "$0")/../.." && pwd)
-"$root_dir/scripts/deps.sh" debootstrap wget
+"$root_dir/scripts/deps.sh" debootstrap wget || skip "debootstrap and wget cannot be installed"
 wget -q --spider --timeout=20 --tries=1 "$mirror/dists/$suite/Release" ||
   skip "no network to the Debian mirror $mirror"
 
