@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QColor>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -75,6 +78,10 @@ class MainScreenTest : public ::testing::Test {
   void clickAt(QQuickItem* target) {
     const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
     QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
+  }
+  QPoint centre(const QString& name) {
+    QQuickItem* target = item(name);
+    return target->mapToScene({target->width() / 2, target->height() / 2}).toPoint();
   }
 
   // Where the slider's handle sits at `value`.
@@ -313,6 +320,98 @@ TEST_F(MainScreenTest, PowerOnZoneTwoThenVolumeAndSourceFourFromThePanel) {
   const QImage shot = window_->grabWindow();
   EXPECT_EQ(shot.size(), QSize(390, 844) * window_->devicePixelRatio());
   EXPECT_TRUE(shot.save(QStringLiteral(ZR_SOURCE_PANEL_SHOT_PATH)));
+}
+
+TEST_F(MainScreenTest, ADragAcrossTheZonesStepsAndAHeldZoneOpensItsRenamePanel) {
+  sim::AmpServerThread amp(device("127.0.40.51"));
+  testing::RecordingRelay relay("127.0.40.50", "127.0.40.51", 8080);
+  open("127.0.40.50");
+  ASSERT_TRUE(statusShown("POWER_OFF_1"));
+  click("b2_button");
+  ASSERT_TRUE(waitFor([&] { return relay.sent() == "?11\n\r\n?12\n\r\n"; }));
+  // Swipes come back 0.8 s after a zone press.
+  QTest::qWait(900);
+  ASSERT_TRUE(controller().mDirection_ms_ck);
+
+  // From zone 2 across to zone 3; the frames see the press and the release apart.
+  const QPoint from = centre("b2_button");
+  const QPoint to = centre("b3_button");
+  QTest::mousePress(window_, Qt::LeftButton, {}, from);
+  QTest::qWait(60);
+  QTest::mouseMove(window_, to);
+  QTest::qWait(60);
+  QTest::mouseRelease(window_, Qt::LeftButton, {}, to);
+  ASSERT_TRUE(waitFor([&] { return relay.sent().size() > 12; }));
+  EXPECT_EQ(relay.sent(), "?11\n\r\n?12\n\r\n?13\n\r\n");
+  ASSERT_TRUE(waitFor([&] { return source("image_b3") == kArt + "Sprite_true.svg"; }));
+  EXPECT_EQ(source("image_b2"), kArt + "Sprite_false.svg");
+  EXPECT_FALSE(item("p3")->isVisible());
+
+  // Held until the zone names open; letting go on the button then also selects zone 4.
+  const QPoint zone4 = centre("b4_button");
+  QTest::mousePress(window_, Qt::LeftButton, {}, zone4);
+  ASSERT_TRUE(waitFor([&] { return item("p3")->isVisible(); }));
+  QTest::mouseRelease(window_, Qt::LeftButton, {}, zone4);
+  ASSERT_TRUE(waitFor([&] { return relay.sent().ends_with("?14\n\r\n"); }));
+  EXPECT_EQ(text("Text_b4_3"), QStringLiteral("ZONE4"));
+
+  click("Text_b4_2_field");
+  QInputMethodEvent typing;
+  typing.setCommitString(QStringLiteral("露台"));
+  QCoreApplication::sendEvent(window_->activeFocusItem(), &typing);
+  QTest::keyClick(window_, Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return text("Text_b4") == QStringLiteral("露台"); }));
+  EXPECT_EQ(widget<Label>("Text_b4_2").text(), "露台");
+  EXPECT_EQ(app_->store().read("min_bt14", ""), "露台");
+
+  clickIn("p3", "Treble_Bass_FALSE");
+  ASSERT_TRUE(waitFor([&] { return !item("p3")->isVisible(); }));
+  const QImage shot = window_->grabWindow();
+  EXPECT_TRUE(shot.save(QStringLiteral(ZR_RENAME_SCREENSHOT_PATH)));
+}
+
+TEST_F(MainScreenTest, EveryGestureHasAPlainControlAndEveryControlAnAccessibleName) {
+  sim::AmpServerThread amp(device("127.0.40.61"));
+  testing::RecordingRelay relay("127.0.40.60", "127.0.40.61", 8080);
+  open("127.0.40.60", {{"min_bt12", "客廳"}});
+  ASSERT_TRUE(statusShown("POWER_OFF_1"));
+
+  click("Example_Hand.Right_1");
+  ASSERT_TRUE(waitFor([&] { return relay.sent() == "?11\n\r\n?12\n\r\n"; }));
+  ASSERT_TRUE(statusShown("POWER_OFF_1"));
+  QTest::keyClick(window_, Qt::Key_Right);
+  ASSERT_TRUE(waitFor([&] { return relay.sent().ends_with("?13\n\r\n"); }));
+  ASSERT_TRUE(statusShown("POWER_OFF_1"));
+  QTest::keyClick(window_, Qt::Key_Left);
+  ASSERT_TRUE(waitFor([&] { return relay.sent().ends_with("?12\n\r\n"); }));
+  EXPECT_EQ(relay.sent(), "?11\n\r\n?12\n\r\n?13\n\r\n?12\n\r\n");
+
+  click("OnButtonPressed.open");
+  ASSERT_TRUE(waitFor([&] { return item("p3")->isVisible(); }));
+  click("OnButtonPressed01_units.open");
+  EXPECT_FALSE(item(QStringLiteral("機器名稱面板"))->isVisible());  // behind the open sheet
+  controller().Treble_Bass_FALSE();
+  click("OnButtonPressed01_units.open");
+  ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("機器名稱面板"))->isVisible(); }));
+
+  // Every click area and field says what it is.
+  std::vector<std::string> unnamed;
+  std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+    const bool control = at->inherits("QQuickMouseArea") || at->inherits("QQuickTextField") ||
+                         at->inherits("QQuickSlider") || at->inherits("QQuickComboBox");
+    if (control && !at->objectName().isEmpty()) {
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(at);
+      if (!accessible || accessible->text(QAccessible::Name).isEmpty())
+        unnamed.push_back(at->objectName().toStdString());
+    }
+    for (QQuickItem* child : at->childItems()) walk(child);
+  };
+  walk(window_->contentItem());
+  EXPECT_EQ(unnamed, std::vector<std::string>{});
+  QAccessibleInterface* zone2 = QAccessible::queryAccessibleInterface(item("b2_button"));
+  ASSERT_NE(zone2, nullptr);
+  EXPECT_EQ(zone2->text(QAccessible::Name), QStringLiteral("Zone 2 客廳"));
+  EXPECT_EQ(zone2->role(), QAccessible::Button);
 }
 
 }  // namespace

@@ -76,12 +76,19 @@ void SceneBridge::change(Widget& widget, const std::function<void()>& apply) {
   if (followed_ == followed) publish(widget);
 }
 
-void SceneBridge::call(const QString& operation) {
+void SceneBridge::call(const QString& operation, const QString& argument) {
   const std::string text = operation.toStdString();
   const auto dot = text.find('.');
   const std::string component = dot == std::string::npos ? kControllerName : text.substr(0, dot);
   const std::string name = dot == std::string::npos ? text : text.substr(dot + 1);
-  host_.call(component, name);
+  host_.call(component, name, argument.toStdString());
+}
+
+void SceneBridge::pointer(const QString& component, const QString& event) {
+  const PointerEvent kind = event == QLatin1String("down") ? PointerEvent::Down
+                            : event == QLatin1String("up") ? PointerEvent::Up
+                                                           : PointerEvent::Exit;
+  host_.pointer(component.toStdString(), kind);
 }
 
 void SceneBridge::setValue(const QString& slider, double value) {

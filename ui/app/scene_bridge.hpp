@@ -42,8 +42,10 @@ class SceneBridge : public QObject {
   QString notice() const { return notice_; }
   void setNotice(const QString& notice) { notice_ = notice; }
 
-  // "operation" of the controller, or "component.operation".
-  Q_INVOKABLE void call(const QString& operation);
+  // "operation" of the controller, or "component.operation", with its argument if it takes one.
+  Q_INVOKABLE void call(const QString& operation, const QString& argument = QString());
+  // A pointer event ("down", "up" or "exit") on a control that carries `component`.
+  Q_INVOKABLE void pointer(const QString& component, const QString& event);
   Q_INVOKABLE void setValue(const QString& slider, double value);
   Q_INVOKABLE void setItem(const QString& dropdown, int item);
   Q_INVOKABLE void setText(const QString& widget, const QString& text);

@@ -40,23 +40,30 @@ Card {
             spacing: 8
 
             Repeater {
-                model: ["MASTER", "SLAVE 1", "SLAVE 2"]
+                // The units' names, as the core keeps them for the connected amplifier.
+                model: ["m1_1", "s1_1", "s2_1"]
 
                 Column {
                     required property int index
                     required property string modelData
                     readonly property string picker: "zonepickS" + (index + 1)
                     readonly property var w: Bridge.widgets[picker]
+                    readonly property var name: Bridge.widgets[modelData]
+                    readonly property string unitName: name ? name.text : ""
 
                     spacing: 4
 
                     Caption {
-                        text: parent.modelData
+                        objectName: parent.modelData
+                        width: 102
+                        elide: Text.ElideRight
+                        text: parent.unitName
                     }
                     ZonePicker {
                         width: 102
                         widget: parent.picker
                         operation: "切換" + (parent.index + 1)
+                        accessibleName: "Zones of " + parent.unitName
                     }
                 }
             }
@@ -110,8 +117,16 @@ Card {
                 button: "自動連線連線按鈕"
                 text: "Search"
             }
-            WidgetText {
+            FlatButton {
+                id: slotNames
                 anchors.left: search.right
+                anchors.leftMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                operation: "OnButtonPressed01_slots.open"
+                text: "Names"
+            }
+            WidgetText {
+                anchors.left: slotNames.right
                 anchors.leftMargin: 12
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter

@@ -7,6 +7,8 @@ Rectangle {
     required property string operation
     required property string text
     property string button: ""
+    property string argument: ""
+    property string accessibleName: text
     readonly property var gate: button === "" ? null : Bridge.widgets[button]
     readonly property bool interactable: gate ? gate.interactable : true
 
@@ -29,6 +31,8 @@ Rectangle {
     PressArea {
         anchors.fill: parent
         operation: root.operation
+        argument: root.argument
+        accessibleName: root.accessibleName
         interactable: root.interactable
     }
 }

@@ -6,6 +6,7 @@ import QtQuick.Controls.Basic
 Slider {
     id: control
     required property string widget
+    property string accessibleName: widget
     readonly property var w: Bridge.widgets[widget]
 
     objectName: widget
@@ -18,6 +19,7 @@ Slider {
     opacity: enabled ? 1 : 0.4
     implicitHeight: 36
     onMoved: Bridge.setValue(widget, value)
+    Accessible.name: accessibleName
 
     background: Rectangle {
         x: control.leftPadding

@@ -13,6 +13,8 @@ Window {
     Loader {
         objectName: "page"
         anchors.fill: parent
+        // The page takes the keys.
+        focus: true
         sourceComponent: Bridge.scene === 0 ? mainScreen : Bridge.scene === 4 ? pausePage : placeholder
     }
     Rectangle {

@@ -1,8 +1,14 @@
 import QtQuick
+import ZoneRemote
 
 // The main screen: the selected unit and zone, their controls, and the link to the amplifier.
+// The left and right keys step to the previous and next zone, as a swipe across the zones does.
 Item {
     id: screen
+
+    focus: true
+    Keys.onLeftPressed: Bridge.call("Example_Hand.Left_1")
+    Keys.onRightPressed: Bridge.call("Example_Hand.Right_1")
 
     Flickable {
         anchors.fill: parent
@@ -17,22 +23,53 @@ Item {
             width: screen.width - 2 * Theme.margin
             spacing: 14
 
+            Item {
+                width: parent.width
+                height: 40
+
+                WidgetText {
+                    id: deviceName
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, parent.width - unitNames.width - 100)
+                    widget: "設備名稱"
+                    font.pixelSize: 19
+                    font.bold: true
+                }
+                WidgetText {
+                    anchors.left: deviceName.right
+                    anchors.leftMargin: 10
+                    anchors.right: unitNames.left
+                    anchors.rightMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    widget: "設備位置"
+                    color: Theme.dim
+                }
+                FlatButton {
+                    id: unitNames
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    operation: "OnButtonPressed01_units.open"
+                    text: "Names"
+                    accessibleName: "Names of the amplifier and its units"
+                }
+            }
             Row {
                 spacing: 11
 
                 UnitButton {
                     widget: "masterbutton01"
-                    caption: "MASTER"
+                    label: "m1"
                     operation: "MASTER_machine"
                 }
                 UnitButton {
                     widget: "masterbutton02"
-                    caption: "SLAVE 1"
+                    label: "s1"
                     operation: "SLAVE1_machine"
                 }
                 UnitButton {
                     widget: "masterbutton03"
-                    caption: "SLAVE 2"
+                    label: "s2"
                     operation: "SLAVE2_machine"
                 }
             }
@@ -61,36 +98,66 @@ Item {
                     caption: "MUTE"
                 }
             }
-            Grid {
-                columns: 3
-                columnSpacing: 11
-                rowSpacing: 10
+            Item {
+                width: zones.width
+                height: zones.height
 
-                ZoneButton {
-                    zone: 1
-                }
-                ZoneButton {
-                    zone: 2
-                }
-                ZoneButton {
-                    zone: 3
-                }
-                ZoneButton {
-                    zone: 4
-                }
-                ShownPanel {
-                    panel: "切換機器要關閉選項1"
+                Grid {
+                    id: zones
+                    columns: 3
+                    columnSpacing: 11
+                    rowSpacing: 10
 
                     ZoneButton {
-                        zone: 5
+                        zone: 1
+                    }
+                    ZoneButton {
+                        zone: 2
+                    }
+                    ZoneButton {
+                        zone: 3
+                    }
+                    ZoneButton {
+                        zone: 4
+                    }
+                    ShownPanel {
+                        panel: "切換機器要關閉選項1"
+
+                        ZoneButton {
+                            zone: 5
+                        }
+                    }
+                    ShownPanel {
+                        panel: "切換機器要關閉選項2"
+
+                        ZoneButton {
+                            zone: 6
+                        }
                     }
                 }
-                ShownPanel {
-                    panel: "切換機器要關閉選項2"
+                SwipeArea {
+                    anchors.fill: parent
+                }
+            }
+            Row {
+                spacing: 10
 
-                    ZoneButton {
-                        zone: 6
-                    }
+                FlatButton {
+                    width: 100
+                    operation: "Example_Hand.Left_1"
+                    text: "‹ Zone"
+                    accessibleName: "Previous zone"
+                }
+                FlatButton {
+                    width: (content.width - 220)
+                    operation: "OnButtonPressed.open"
+                    text: "Rename zones"
+                }
+                FlatButton {
+                    width: 100
+                    operation: "Example_Hand.Right_1"
+                    text: "Zone ›"
+                    accessibleName: "Next zone"
                 }
             }
             Row {
@@ -146,6 +213,12 @@ Item {
         anchors.fill: parent
     }
     RenamePanel {
+        anchors.fill: parent
+    }
+    UnitNamesPanel {
+        anchors.fill: parent
+    }
+    SlotNamesPanel {
         anchors.fill: parent
     }
 }

@@ -33,6 +33,7 @@ Item {
     PressArea {
         anchors.fill: picture
         operation: root.operation
+        accessibleName: root.caption
         interactable: root.interactable
         radius: 32
     }

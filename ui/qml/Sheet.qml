@@ -6,6 +6,8 @@ Item {
     id: sheet
     required property string panel
     required property string title
+    // What the Close button calls.
+    property string closeOperation: "Treble_Bass_FALSE"
     default property alias content: body.data
     readonly property var w: Bridge.widgets[panel]
 
@@ -48,7 +50,7 @@ Item {
             FlatButton {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                operation: "Treble_Bass_FALSE"
+                operation: sheet.closeOperation
                 text: "Close"
             }
         }

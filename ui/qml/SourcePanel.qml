@@ -32,6 +32,7 @@ Sheet {
                 PressArea {
                     anchors.fill: parent
                     operation: "source" + parent.source + "_1_CK"
+                    accessibleName: "Source " + parent.source
                 }
             }
         }

@@ -43,6 +43,7 @@ Item {
         anchors.top: parent.top
         anchors.topMargin: 18
         widget: row.widget
+        accessibleName: row.caption
     }
     Caption {
         anchors.left: parent.left

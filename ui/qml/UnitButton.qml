@@ -1,12 +1,14 @@
 import QtQuick
 import ZoneRemote
 
+// A unit button named by the core's label for that unit; holding it opens the unit names.
 Item {
     id: root
     required property string widget
-    required property string caption
+    required property string label
     required property string operation
     readonly property var w: Bridge.widgets[widget]
+    readonly property var name: Bridge.widgets[label]
 
     implicitWidth: 112
     implicitHeight: 44
@@ -18,17 +20,18 @@ Item {
         sourceSize.width: width
         sourceSize.height: height
     }
-    Text {
+    WidgetText {
         anchors.centerIn: parent
-        text: root.caption
-        color: Theme.text
-        font.family: Theme.font
-        font.pixelSize: 15
+        width: parent.width - 20
+        horizontalAlignment: Text.AlignHCenter
+        widget: root.label
         font.bold: true
     }
     PressArea {
         anchors.fill: parent
         operation: root.operation
+        hold: "OnButtonPressed01_units"
+        accessibleName: "Unit " + (root.name ? root.name.text : "")
         interactable: root.w ? root.w.interactable : false
         radius: height / 2
     }

@@ -31,5 +31,6 @@ Card {
         anchors.bottom: parent.bottom
         anchors.margins: 10
         widget: "Slider1"
+        accessibleName: "Volume"
     }
 }

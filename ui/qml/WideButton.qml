@@ -29,6 +29,7 @@ Item {
     PressArea {
         anchors.fill: parent
         operation: "b" + root.number + "_button"
+        accessibleName: root.caption
         radius: 14
     }
 }

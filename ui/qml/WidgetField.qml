@@ -8,6 +8,8 @@ TextField {
     required property string widget
     property string mirror: ""
     property string finished: ""
+    property string finishedArgument: ""
+    property string accessibleName: placeholderText
     readonly property var w: Bridge.widgets[widget]
 
     objectName: widget + "_field"
@@ -23,7 +25,9 @@ TextField {
         if (mirror !== "")
             Bridge.setText(mirror, text)
     }
-    onEditingFinished: if (finished !== "") Bridge.call(finished)
+    onEditingFinished: if (finished !== "")
+        Bridge.call(finished, finishedArgument)
+    Accessible.name: accessibleName
 
     background: Rectangle {
         radius: 10

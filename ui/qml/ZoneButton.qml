@@ -1,10 +1,14 @@
 import QtQuick
+import ZoneRemote
 
-// A zone button, or with zone 11 the header that names the selected zone.
+// A zone button, or with zone 11 the header that names the selected zone. Holding a zone button
+// opens the zone names.
 Item {
     id: root
     required property int zone
     property int textSize: 17
+    readonly property var label: Bridge.widgets["Text_b" + zone]
+    readonly property string name: label ? label.text : ""
 
     implicitWidth: 112
     implicitHeight: 68
@@ -25,6 +29,8 @@ Item {
     PressArea {
         anchors.fill: parent
         operation: "b" + root.zone + "_button"
+        hold: root.zone === 11 ? "" : "OnButtonPressed"
+        accessibleName: root.zone === 11 ? "Selected zone " + root.name : "Zone " + root.zone + " " + root.name
         radius: 16
     }
 }

@@ -7,6 +7,7 @@ ComboBox {
     id: picker
     required property string widget
     required property string operation
+    property string accessibleName: widget
     readonly property var w: Bridge.widgets[widget]
 
     objectName: widget
@@ -15,6 +16,7 @@ ComboBox {
     font.family: Theme.font
     font.pixelSize: 13
     implicitHeight: 38
+    Accessible.name: accessibleName
     onActivated: function (item) {
         Bridge.setItem(widget, item)
         Bridge.call(operation)
