@@ -102,10 +102,9 @@ void control_v1::after(double seconds, const char* method, void (control_v1::*ca
 void control_v1::log(const std::string& line) { services_.host.log().write(line); }
 
 void control_v1::send(const std::string& text) {
-  std::shared_ptr<LineWriter> writer = sw.get();
-  if (!writer) throw NetworkError("no link to the device");
-  writer->send(text);
-  writer->flush();
+  const std::shared_ptr<Link> current = link.get();
+  if (!current) throw NetworkError("no link to the device");
+  current->send(text);
 }
 
 Label& control_v1::zoneLabel(int zone) {

@@ -7,11 +7,12 @@
 #include <string>
 #include <thread>
 
+#include "controller/link_view.hpp"
 #include "controller/main_widgets.hpp"
 #include "controller/shared.hpp"
 #include "controller/zone_query.hpp"
+#include "link/link.hpp"
 #include "platform/host.hpp"
-#include "platform/line_io.hpp"
 #include "platform/network.hpp"
 #include "platform/store.hpp"
 
@@ -58,6 +59,8 @@ struct ControllerServices {
 class control_v1 : public Component, public std::enable_shared_from_this<control_v1> {
  public:
   static constexpr int kDevicePort = 8080;
+  // No connect holds up its thread for longer, however the device answers.
+  static constexpr double kConnectTimeout = 1.0;
 
   control_v1(control_v1_statics& statics, ControllerServices services, WidgetRegistry& widgets);
   ~control_v1() override;
@@ -72,7 +75,8 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
 
   // Link.
   bool IsServerConnectable(const std::string& host, int port, double timeOut);
-  void readData(std::shared_ptr<LineReader> reader);
+  // The reader thread's body: every line of `link` until it ends.
+  void readData(Link& link);
   void 延遲重新連線開關();
   void 延遲重新連線();
   void 重新連線();
@@ -136,7 +140,8 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   void min_bt_5();
   void min_bt_6();
 
-  // Writes a command text through the link's writer, then flushes. Throws without a link.
+  // Writes a command text through the link's writer. Throws without a link, or once it is
+  // closed or lost.
   void send(const std::string& text);
   void log(const std::string& line);
 
@@ -146,17 +151,18 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   ZR_CLASS_WIDE_FIELDS(ZR_CLASS_WIDE_REFERENCE)
 #undef ZR_CLASS_WIDE_REFERENCE
 
-  // Link. `ar` is the probe socket whose connect is pending; `tc` and `ns` are the link's socket
-  // and its stream, one object here.
+  // Link. `tcp` and `ar` are the probe socket whose connect is pending. The link to the device
+  // is one object; the names below read from it: `tc`, `ns`, `sw`, `sr` and the reader thread
+  // `tSD` are there while a link is held, and `isConnect` while its reader takes lines.
   Shared<std::shared_ptr<ProbeSocket>> tcp{statics.stateLock};
   Shared<std::shared_ptr<ProbeSocket>> ar{statics.stateLock};
-  Shared<std::shared_ptr<ByteStream>> tc{statics.stateLock};
-  Shared<std::shared_ptr<ByteStream>> ns{statics.stateLock};
-  Shared<std::shared_ptr<LineWriter>> sw{statics.stateLock};
-  Shared<std::shared_ptr<LineReader>> sr{statics.stateLock};
-  Shared<bool> isConnect{statics.stateLock};
-  std::thread tSD;
-  std::thread tSD1;
+  Shared<std::shared_ptr<Link>> link{statics.stateLock};
+  const LinkView tc{link, LinkView::held};
+  const LinkView ns{link, LinkView::held};
+  const LinkView sw{link, LinkView::held};
+  const LinkView sr{link, LinkView::held};
+  const LinkView tSD{link, LinkView::held};
+  const LinkView isConnect{link, LinkView::reading};
   std::thread tSD3;
 
   // Status cache; `readData_rx` holds nothing until the first line arrives.
@@ -242,8 +248,11 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
 
   // Connect sequence of scene start and the frame-loop reconnect, failures ignored.
   void connectSequence();
-  // Opens the link to `address` and starts its reader into `thread`.
-  void openLink(const std::string& address, std::thread& thread);
+  // Opens a link to `address`, its reader running; it replaces the current link.
+  void openLink(const std::string& address);
+  // Makes `next` the current link. The one it replaces is closed and its reader joined, so there
+  // is never more than one link and one reader.
+  void replaceLink(std::shared_ptr<Link> next);
   void handleLine(const std::string& line);
   void frameLoopReconnect(bool& endFrame);
 

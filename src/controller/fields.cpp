@@ -20,6 +20,7 @@ FieldValue value(const std::shared_ptr<T>& v) {
   return static_cast<bool>(v);
 }
 FieldValue value(const std::thread& v) { return v.joinable(); }
+FieldValue value(const LinkView& v) { return v.get(); }
 template <class T>
 FieldValue value(const Shared<T>& v) {
   return value(v.get());
@@ -30,7 +31,7 @@ using Reader = std::function<FieldValue(control_v1&)>;
 // The per-instance fields; the class-wide ones come from their own list.
 // clang-format off
 #define ZR_FIELDS(X) \
-  X(tcp) X(ar) X(tc) X(ns) X(sw) X(sr) X(isConnect) X(tSD) X(tSD1) X(tSD3) \
+  X(tcp) X(ar) X(tc) X(ns) X(sw) X(sr) X(isConnect) X(tSD) X(tSD3) \
   X(readData_rx) X(read_Connection) X(read_power) X(read_Mute) X(read_V0) X(read_BL) \
   X(read_TR) X(read_BS) X(read_CH) \
   X(IP_CK) X(ip4) X(AATCP) X(ipCK_2) X(IP變數) X(ipCK_3) \

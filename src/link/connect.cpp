@@ -8,7 +8,7 @@ void control_v1::connectSequence() {
   try {
     log("開始的IP_CK = " + IP_CK.get());
     Tcp_ck.set(true);
-    openLink(IP_CK.get(), tSD);
+    openLink(IP_CK.get());
     services_.store.write(settings::kMobilePhoneIP, ip4);
     services_.store.save();
     mobileIP1.setText(IP_CK.get());
@@ -19,39 +19,25 @@ void control_v1::connectSequence() {
   }
 }
 
-void control_v1::openLink(const std::string& address, std::thread& thread) {
-  auto stream = services_.network.connect(address, kDevicePort);
-  tc.set(stream);
-  ns.set(stream);
-  auto writer = std::make_shared<LineWriter>(stream);
-  sw.set(writer);
-  auto reader = std::make_shared<LineReader>(stream);
-  std::shared_ptr<LineReader> previous = sr.exchange(reader);
-  writer->setAutoFlush(true);
-  isConnect.set(true);
-  // One reader per link: the link this one replaces is closed, which ends its reader.
-  if (previous) previous->close();
-  if (thread.joinable()) thread.join();
-  thread = std::thread([self = shared_from_this(), reader] { self->readData(reader); });
+void control_v1::openLink(const std::string& address) {
+  // The reader keeps this controller alive until it ends.
+  replaceLink(Link::open(services_.network, address, kDevicePort, kConnectTimeout,
+                         [self = shared_from_this()](Link& opened) { self->readData(opened); }));
 }
 
-void control_v1::readData(std::shared_ptr<LineReader> reader) {
-  while (isConnect.get()) {
-    std::optional<std::string> line;
-    try {
-      line = reader->readLine();
-    } catch (const std::exception&) {
-      line.reset();
-    }
-    if (!line) break;
+void control_v1::replaceLink(std::shared_ptr<Link> next) {
+  if (auto previous = link.exchange(std::move(next))) previous->close();
+}
+
+// Ends with the link: the device closed it, it failed, or it was closed from here.
+void control_v1::readData(Link& current) {
+  while (const auto line = current.readLine()) {
     try {
       handleLine(*line);
     } catch (const std::exception&) {
       // A line that cannot be handled is skipped; the next one may be fine.
     }
   }
-  // The stream has ended: the link is lost, unless a newer link has already taken its place.
-  if (sr.get() == reader) isConnect.set(false);
 }
 
 void control_v1::handleLine(const std::string& line) {
@@ -91,34 +77,19 @@ void control_v1::handleLine(const std::string& line) {
 }
 
 void control_v1::closeSequence() {
-  if (!isConnect.get()) return;
-  try {
-    if (auto stream = tc.get()) stream->close();
-    auto writer = sw.get();
-    if (writer) writer->close();
-    if (auto reader = sr.get()) reader->close();
-    if (writer) writer->setAutoFlush(false);
-    if (tSD.joinable()) tSD.join();
-    isConnect.set(false);
-  } catch (const std::exception&) {
-    // Closing is best effort; what was closed stays closed.
-  }
+  if (isConnect.get()) replaceLink(nullptr);
 }
 
 void control_v1::leave() {
   // Nothing else uses this controller's link once its screen is gone.
-  if (auto stream = tc.get()) stream->close();
-  if (auto reader = sr.get()) reader->close();
+  replaceLink(nullptr);
   if (auto probe = tcp.exchange(nullptr)) probe->close();
-  isConnect.set(false);
-  for (std::thread* thread : {&tSD, &tSD1, &tSD3}) {
-    if (!thread->joinable()) continue;
-    // The last owner may be one of these threads itself, ending a controller nobody left.
-    if (thread->get_id() == std::this_thread::get_id())
-      thread->detach();
-    else
-      thread->join();
-  }
+  if (!tSD3.joinable()) return;
+  // The last owner may be that thread itself, ending a controller nobody left.
+  if (tSD3.get_id() == std::this_thread::get_id())
+    tSD3.detach();
+  else
+    tSD3.join();
 }
 
 void control_v1::延遲重新連線開關() { 開啟延遲連線 = true; }

@@ -7,13 +7,14 @@
 #include <poll.h>
 #include <sys/socket.h>
 
-#include <asio/connect.hpp>
+#include <algorithm>
 #include <asio/io_context.hpp>
 #include <asio/ip/address.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/write.hpp>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <system_error>
 
@@ -43,6 +44,14 @@ std::vector<tcp::endpoint> resolve(asio::io_context& io, const std::string& host
   std::vector<tcp::endpoint> endpoints;
   for (const auto& entry : results) endpoints.push_back(entry.endpoint());
   return endpoints;
+}
+
+// The outcome of a connect begun without blocking, once the socket has turned writable.
+std::error_code connectOutcome(int descriptor) {
+  int code = 0;
+  socklen_t size = sizeof code;
+  if (::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &code, &size) != 0) code = errno;
+  return systemError(code);
 }
 
 // Every member takes the lock: a search thread may poll a probe that another thread closes.
@@ -100,10 +109,7 @@ class AsioProbeSocket final : public ProbeSocket {
     if (!socket_) return false;
     pollfd entry{socket_->native_handle(), POLLOUT, 0};
     if (::poll(&entry, 1, 0) <= 0) return false;
-    int code = 0;
-    socklen_t size = sizeof code;
-    if (::getsockopt(entry.fd, SOL_SOCKET, SO_ERROR, &code, &size) != 0) code = errno;
-    result_ = systemError(code);
+    result_ = connectOutcome(entry.fd);
     return true;
   }
 
@@ -140,8 +146,8 @@ class AsioByteStream final : public ByteStream {
 
   void close() override {
     if (closed_.exchange(true)) return;
-    // Shutting down wakes a blocked reader; the descriptor is released only with the stream, so
-    // its number is never reused under that reader.
+    // Shutting down wakes a blocked read or write; the descriptor is released only with the
+    // stream, so its number is never reused under a reader or writer still inside a call.
     std::error_code alreadyDisconnected;
     socket_.shutdown(tcp::socket::shutdown_both, alreadyDisconnected);
   }
@@ -153,6 +159,33 @@ class AsioByteStream final : public ByteStream {
   std::mutex writeMutex_;
   std::atomic<bool> closed_ = false;
 };
+
+// asio's connect() has no deadline, and the kernel retries an unanswered SYN for minutes: the
+// connect is begun without blocking and its outcome awaited in poll() until `deadline`.
+std::error_code connectBefore(tcp::socket& socket, const tcp::endpoint& endpoint,
+                              std::chrono::steady_clock::time_point deadline) {
+  std::error_code error;
+  socket.open(endpoint.protocol(), error);
+  if (!error) socket.non_blocking(true, error);
+  if (error) return error;
+  if (::connect(socket.native_handle(), endpoint.data(), endpoint.size()) != 0) {
+    if (errno != EINPROGRESS) return systemError(errno);
+    pollfd entry{socket.native_handle(), POLLOUT, 0};
+    constexpr long kLongestPoll = 1000;  // milliseconds, well inside poll()'s int
+    while (true) {
+      const long left =
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+              .count();
+      const int ready = ::poll(&entry, 1, static_cast<int>(std::clamp(left, 0L, kLongestPoll)));
+      if (ready > 0) break;
+      if (ready < 0 && errno != EINTR) return systemError(errno);
+      if (ready == 0 && left <= kLongestPoll) return asio::error::timed_out;
+    }
+    if (error = connectOutcome(entry.fd); error) return error;
+  }
+  socket.non_blocking(false, error);
+  return error;
+}
 
 std::vector<HostAddress> interfaceAddresses() {
   ifaddrs* list = nullptr;
@@ -189,16 +222,23 @@ std::shared_ptr<ProbeSocket> AsioNetwork::newProbeSocket() {
   return std::make_shared<AsioProbeSocket>(io_);
 }
 
-std::shared_ptr<ByteStream> AsioNetwork::connect(const std::string& host, int port) {
+std::shared_ptr<ByteStream> AsioNetwork::connect(const std::string& host, int port,
+                                                 double timeout) {
   checkTarget(host);
   const auto endpoints = resolve(*io_, host, port);
-  tcp::socket socket(*io_);
-  std::error_code error;
-  asio::connect(socket, endpoints, error);
-  // Each line is written once and should leave at once.
-  if (!error) socket.set_option(tcp::no_delay(true), error);
-  if (error) throw NetworkError("connect to " + targetText(host, port) + ": " + error.message());
-  return std::make_shared<AsioByteStream>(io_, std::move(socket), targetText(host, port));
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(std::max(timeout, 0.0)));
+  std::error_code error = asio::error::host_not_found;
+  for (const auto& endpoint : endpoints) {
+    tcp::socket socket(*io_);
+    error = connectBefore(socket, endpoint, deadline);
+    // Each line is written once and should leave at once.
+    if (!error) socket.set_option(tcp::no_delay(true), error);
+    if (!error)
+      return std::make_shared<AsioByteStream>(io_, std::move(socket), targetText(host, port));
+  }
+  throw NetworkError("connect to " + targetText(host, port) + ": " + error.message());
 }
 
 std::vector<HostAddress> AsioNetwork::ownAddresses() {

@@ -20,7 +20,7 @@ class AsioNetwork : public Network {
   AsioNetwork();
 
   std::shared_ptr<ProbeSocket> newProbeSocket() override;
-  std::shared_ptr<ByteStream> connect(const std::string& host, int port) override;
+  std::shared_ptr<ByteStream> connect(const std::string& host, int port, double timeout) override;
   // IPv4 addresses, loopback first, then IPv6 ones; or the list given to `setOwnAddresses`.
   std::vector<HostAddress> ownAddresses() override;
   void setOwnAddresses(std::vector<HostAddress> addresses);

@@ -14,7 +14,7 @@ struct NetworkError : std::runtime_error {
 };
 
 // A connected byte stream (the link). `readSome` blocks until bytes arrive and returns 0 at the
-// end of the stream; `close` may be called from another thread and wakes a blocked read.
+// end of the stream; `close` may be called from another thread and wakes a blocked read or write.
 class ByteStream {
  public:
   virtual ~ByteStream() = default;
@@ -45,8 +45,9 @@ class Network {
  public:
   virtual ~Network() = default;
   virtual std::shared_ptr<ProbeSocket> newProbeSocket() = 0;
-  // Blocking connect; throws NetworkError on failure.
-  virtual std::shared_ptr<ByteStream> connect(const std::string& host, int port) = 0;
+  // Connects, waiting at most `timeout` seconds; throws NetworkError on failure or timeout.
+  virtual std::shared_ptr<ByteStream> connect(const std::string& host, int port,
+                                              double timeout) = 0;
   // The phone's own addresses, in the order the system lists them.
   virtual std::vector<HostAddress> ownAddresses() = 0;
 };

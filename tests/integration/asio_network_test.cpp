@@ -83,7 +83,7 @@ TEST_F(AsioNetworkTest, RefusedPortFailsPromptly) {
   EXPECT_TRUE(probe->completed());
 
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(errorText([&] { network_.connect("127.0.20.2", kPort); }),
+  EXPECT_EQ(errorText([&] { network_.connect("127.0.20.2", kPort, 1.0); }),
             "connect to 127.0.20.2:8080: Connection refused");
   EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
 }
@@ -126,7 +126,7 @@ TEST_F(AsioNetworkTest, StreamCarriesBytesBothWaysUntilPeerCloses) {
     asio::write(peer, asio::buffer(reply));
   });
 
-  auto stream = network_.connect("127.0.20.4", kPort);
+  auto stream = network_.connect("127.0.20.4", kPort, 1.0);
   stream->writeAll(request);
   std::string answer;
   char buffer[7];
@@ -140,7 +140,7 @@ TEST_F(AsioNetworkTest, StreamCarriesBytesBothWaysUntilPeerCloses) {
 
 TEST_F(AsioNetworkTest, CloseFromAnotherThreadWakesBlockedReader) {
   auto acceptor = listenOn("127.0.20.5");
-  auto stream = network_.connect("127.0.20.5", kPort);
+  auto stream = network_.connect("127.0.20.5", kPort, 1.0);
   // Declared before the peer, so a failed check still ends the read when the peer goes.
   std::future<std::size_t> reader;
   tcp::socket peer = acceptor.accept();
@@ -159,7 +159,7 @@ TEST_F(AsioNetworkTest, CloseFromAnotherThreadWakesBlockedReader) {
 
 TEST_F(AsioNetworkTest, WriteAfterCloseThrows) {
   auto acceptor = listenOn("127.0.20.7");
-  auto stream = network_.connect("127.0.20.7", kPort);
+  auto stream = network_.connect("127.0.20.7", kPort, 1.0);
   stream->close();
   EXPECT_EQ(errorText([&] { stream->writeAll("<10PR01\n\r\n"); }),
             "link to 127.0.20.7:8080 is closed");
@@ -169,7 +169,7 @@ TEST_F(AsioNetworkTest, WriteAfterCloseThrows) {
 
 TEST_F(AsioNetworkTest, WriteToVanishedPeerThrowsWithoutSignal) {
   auto acceptor = listenOn("127.0.20.10");
-  auto stream = network_.connect("127.0.20.10", kPort);
+  auto stream = network_.connect("127.0.20.10", kPort, 1.0);
   acceptor.accept().close();
   std::string failure = "no error";
   for (int attempt = 0; attempt < 50 && failure == "no error"; ++attempt) {
@@ -193,7 +193,7 @@ TEST_F(AsioNetworkTest, HundredSocketsLeaveNoDescriptorOpen) {
     if (closeExplicitly) probe->close();
   };
   const auto linkOnce = [&](bool closeExplicitly) {
-    auto stream = network_.connect("127.0.20.8", kPort);
+    auto stream = network_.connect("127.0.20.8", kPort, 1.0);
     if (closeExplicitly) stream->close();
   };
   // The first socket brings up the network's shared machinery; only later growth is a leak.

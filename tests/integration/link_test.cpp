@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <asio/ip/tcp.hpp>
+#include <chrono>
+
 #include "platform/asio_network.hpp"
 #include "platform/store.hpp"
 #include "sim/amp_server.hpp"
@@ -41,7 +44,7 @@ class LinkTest : public ::testing::Test {
 TEST_F(LinkTest, SceneStartLinksAndShowsTheAddress) {
   EXPECT_TRUE(c().Tcp_ck.get());
   EXPECT_TRUE(c().isConnect.get());
-  EXPECT_TRUE(c().tSD.joinable());
+  EXPECT_TRUE(c().tSD.get());
   EXPECT_EQ(app.text("mobileIP1"), address);
   EXPECT_EQ(store.saved().at("mobile_phone_IP"), kPhone);
   EXPECT_TRUE(app.logged("開始的IP_CK = " + address));
@@ -72,7 +75,7 @@ TEST_F(LinkTest, TheDeviceClosingTheLinkEndsTheReader) {
 TEST_F(LinkTest, TheCloseSequenceEndsTheReaderPromptly) {
   c().closeSequence();
   EXPECT_FALSE(c().isConnect.get());
-  EXPECT_FALSE(c().tSD.joinable());
+  EXPECT_FALSE(c().tSD.get());
   EXPECT_THROW(c().send("?11\n\r"), NetworkError);
 }
 
@@ -117,6 +120,32 @@ TEST(SceneStartWithoutDevice, GivesUpAtTheFirstPollingStepWhenRefused) {
   const double start = clock.now();
   app.load();
   EXPECT_LE(clock.now() - start, 0.5);
+  EXPECT_FALSE(app.controller().Tcp_ck.get());
+  EXPECT_FALSE(app.controller().isConnect.get());
+  EXPECT_EQ(app.text("mobileIP1"), "");
+}
+
+// The probe takes the last place in a device's accept queue; the link's connect then waits at
+// most its deadline instead of the kernel's minutes of retries, and the app counts as unlinked.
+TEST(SceneStartWithFullAcceptQueue, GivesUpAtTheConnectDeadline) {
+  asio::io_context io;
+  asio::ip::tcp::acceptor device(io);
+  const asio::ip::tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.30.12"), 8080);
+  device.open(endpoint.protocol());
+  device.bind(endpoint);
+  device.listen(0);
+  ScaledClock clock(4);
+  AsioNetwork network;
+  network.setOwnAddresses({{kPhone, true}});
+  MemoryStore store;
+  store.write("IP_CK", "127.0.30.12");
+  testing::TestApp app(clock, network, store);
+  const auto start = std::chrono::steady_clock::now();
+  app.load();
+  // Far below the kernel's retries; the bound only tells a hang from the deadline.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(app.logged("開始的IP_CK = 127.0.30.12"));
+  EXPECT_FALSE(app.logged("Connect !"));
   EXPECT_FALSE(app.controller().Tcp_ck.get());
   EXPECT_FALSE(app.controller().isConnect.get());
   EXPECT_EQ(app.text("mobileIP1"), "");

@@ -11,4 +11,10 @@ inline long openDescriptors() {
   return std::distance(directory_iterator("/proc/self/fd"), directory_iterator());
 }
 
+// Threads of this process that are still running.
+inline long runningThreads() {
+  using std::filesystem::directory_iterator;
+  return std::distance(directory_iterator("/proc/self/task"), directory_iterator());
+}
+
 }  // namespace zr::testing

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_network.hpp"
 #include "platform/store.hpp"
+#include "support/memory_network.hpp"
 #include "support/test_app.hpp"
 
 namespace zr::testing {
@@ -49,7 +49,7 @@ class MemoryAppTest : public ::testing::Test {
   }
 
   VirtualClock clock;
-  MemoryNetwork network;
+  MemoryNetwork network{&clock};
   MemoryStore store;
   TestApp app{clock, network, store};
 

@@ -3,7 +3,7 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/line_io.hpp"
+#include "link/line_io.hpp"
 
 namespace zr {
 namespace {
@@ -33,27 +33,24 @@ class ScriptedStream : public ByteStream {
   std::deque<std::string> pieces_;
 };
 
-TEST(LineWriter, AutoFlushSendsTextAndItsLfInOneWrite) {
+TEST(LineWriter, SendsEachTextAndItsLfInOneWrite) {
   auto stream = std::make_shared<ScriptedStream>(std::deque<std::string>{});
   LineWriter writer(stream);
-  writer.setAutoFlush(true);
   writer.send("<10PR01\n\r");
-  writer.flush();
-  ASSERT_EQ(stream->writes.size(), 1u);
-  EXPECT_EQ(stream->writes[0], std::string("\x3C\x31\x30\x50\x52\x30\x31\x0A\x0D\x0A"));
+  writer.send("?12\n\r");
+  EXPECT_EQ(stream->writes,
+            (std::vector<std::string>{"\x3C\x31\x30\x50\x52\x30\x31\x0A\x0D\x0A", "?12\n\r\n"}));
 }
 
-TEST(LineWriter, WithoutAutoFlushHoldsLinesUntilFlushAndFailsOnceClosed) {
+// Closing the writer only stops it; the stream is its link's to close.
+TEST(LineWriter, FailsOnceClosedAndWritesNothingMore) {
   auto stream = std::make_shared<ScriptedStream>(std::deque<std::string>{});
   LineWriter writer(stream);
   writer.send("?11\n\r");
-  writer.send("?12\n\r");
-  EXPECT_TRUE(stream->writes.empty());
-  writer.flush();
-  EXPECT_EQ(stream->writes, (std::vector<std::string>{"?11\n\r\n?12\n\r\n"}));
   writer.close();
-  EXPECT_TRUE(stream->closed);
   EXPECT_THROW(writer.send("?13\n\r"), NetworkError);
+  EXPECT_EQ(stream->writes, (std::vector<std::string>{"?11\n\r\n"}));
+  EXPECT_FALSE(stream->closed);
 }
 
 TEST(LineReader, FramesPiecesAndEndsWithTheUnterminatedRest) {

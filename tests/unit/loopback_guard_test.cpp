@@ -80,7 +80,7 @@ TEST_F(LoopbackGuardTest, RefusedTargetOpensNoDescriptor) {
   }
   EXPECT_FALSE(probe->completed());
   try {
-    network.connect("192.168.0.0", 8080);
+    network.connect("192.168.0.0", 8080, 1.0);
     ADD_FAILURE() << "connected";
   } catch (const NetworkError& error) {
     EXPECT_EQ(std::string(error.what()), "refused by ZONE_REMOTE_LOOPBACK_ONLY: 192.168.0.0");

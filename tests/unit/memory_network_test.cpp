@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/line_io.hpp"
-#include "platform/memory_network.hpp"
+#include "link/line_io.hpp"
+#include "support/memory_network.hpp"
 
 namespace zr {
 namespace {
@@ -106,18 +106,18 @@ TEST_F(MemoryNetworkTest, ProbeRejectsTextThatIsNoAddressAndEndsWhenClosed) {
 }
 
 TEST_F(MemoryNetworkTest, ConnectSucceedsOnlyWhereADeviceAccepts) {
-  const auto amp = net.connect(kAmp, 8080);
-  const auto silent = net.connect(kSilent, 8080);
+  const auto amp = net.connect(kAmp, 8080, 1.0);
+  const auto silent = net.connect(kSilent, 8080, 1.0);
   EXPECT_NE(amp, nullptr);
   EXPECT_NE(silent, nullptr);
   for (const auto& [host, port] : std::vector<std::pair<std::string, int>>{
            {kRefusing, 8080}, {kNobody, 8080}, {kAmp, 80}, {"not an address", 8080}})
-    EXPECT_THROW(net.connect(host, port), NetworkError) << host << ":" << port;
+    EXPECT_THROW(net.connect(host, port, 1.0), NetworkError) << host << ":" << port;
   EXPECT_EQ(net.openLinks(), 2);
 }
 
 TEST_F(MemoryNetworkTest, AmplifierAnswersBeforeWriteReturnsAndRecordsTheWire) {
-  auto link = net.connect(kAmp, 8080);
+  auto link = net.connect(kAmp, 8080, 1.0);
   link->writeAll("?11\n\r\n");
   std::array<char, 64> buffer{};
   const std::size_t n = link->readSome(buffer.data(), buffer.size());
@@ -133,15 +133,15 @@ TEST_F(MemoryNetworkTest, AmplifierAnswersBeforeWriteReturnsAndRecordsTheWire) {
 TEST_F(MemoryNetworkTest, LineEndOfTheAnswersIsConfigurable) {
   for (const std::string end : {"\r\n", "\n", "\r", "\n\r"}) {
     net.setDevice(kAmp, Behaviour::Amplifier, end);
-    auto link = net.connect(kAmp, 8080);
+    auto link = net.connect(kAmp, 8080, 1.0);
     link->writeAll("?11\n?36\n");
     EXPECT_EQ(drain(net, *link, kAmp), std::string(kZone11) + end + "#>36000000001007071001" + end);
   }
 }
 
 TEST_F(MemoryNetworkTest, LinesSplitAcrossWritesAreFramedPerLink) {
-  auto first = net.connect(kAmp, 8080);
-  auto second = net.connect(kAmp, 8080);
+  auto first = net.connect(kAmp, 8080, 1.0);
+  auto second = net.connect(kAmp, 8080, 1.0);
   first->writeAll("?1");
   second->writeAll("<12VO3");
   second->writeAll("3\r");
@@ -153,7 +153,7 @@ TEST_F(MemoryNetworkTest, LinesSplitAcrossWritesAreFramedPerLink) {
 }
 
 TEST_F(MemoryNetworkTest, SilentDeviceRecordsButNeitherAnswersNorApplies) {
-  auto link = net.connect(kSilent, 8080);
+  auto link = net.connect(kSilent, 8080, 1.0);
   link->writeAll("<13VO25\n?13\n");
   EXPECT_EQ(drain(net, *link, kSilent), "");
   EXPECT_EQ(net.chain(kSilent).zone('1', 3), sim::ZoneState{});
@@ -161,19 +161,19 @@ TEST_F(MemoryNetworkTest, SilentDeviceRecordsButNeitherAnswersNorApplies) {
 }
 
 TEST_F(MemoryNetworkTest, ChangingTheBehaviourKeepsTheChain) {
-  net.connect(kAmp, 8080)->writeAll("<13VO25\n");
+  net.connect(kAmp, 8080, 1.0)->writeAll("<13VO25\n");
   net.setDevice(kAmp, Behaviour::Silent);
   net.setDevice(kAmp, Behaviour::Amplifier, "\n");
-  auto link = net.connect(kAmp, 8080);
+  auto link = net.connect(kAmp, 8080, 1.0);
   link->writeAll("?13\n");
   EXPECT_EQ(drain(net, *link, kAmp), "#>13000000002507071001\n");
 }
 
 TEST_F(MemoryNetworkTest, SendToClientsReachesEveryOpenLinkOfThatAddressOnly) {
-  auto a = net.connect(kAmp, 8080);
-  auto b = net.connect(kAmp, 8080);
-  auto closed = net.connect(kAmp, 8080);
-  auto other = net.connect(kOtherAmp, 8080);
+  auto a = net.connect(kAmp, 8080, 1.0);
+  auto b = net.connect(kAmp, 8080, 1.0);
+  auto closed = net.connect(kAmp, 8080, 1.0);
+  auto other = net.connect(kOtherAmp, 8080, 1.0);
   closed->close();
   net.sendToClients(kAmp, "#>push\r\n");
   EXPECT_THAT(drainAll(net, kAmp, {a.get(), b.get()}), ElementsAre("#>push\r\n", "#>push\r\n"));
@@ -181,7 +181,7 @@ TEST_F(MemoryNetworkTest, SendToClientsReachesEveryOpenLinkOfThatAddressOnly) {
 }
 
 TEST_F(MemoryNetworkTest, DroppedLinkDeliversItsLastBytesThenEndsAndRefusesWrites) {
-  auto link = net.connect(kAmp, 8080);
+  auto link = net.connect(kAmp, 8080, 1.0);
   link->writeAll("?11\n");
   net.dropLinks(kAmp);
   std::array<char, 64> buffer{};
@@ -190,7 +190,7 @@ TEST_F(MemoryNetworkTest, DroppedLinkDeliversItsLastBytesThenEndsAndRefusesWrite
   EXPECT_EQ(link->readSome(buffer.data(), buffer.size()), 0u);
   EXPECT_THROW(link->writeAll("?11\n"), NetworkError);
   // The device still accepts new links.
-  auto again = net.connect(kAmp, 8080);
+  auto again = net.connect(kAmp, 8080, 1.0);
   again->writeAll("?11\n");
   EXPECT_EQ(drain(net, *again, kAmp), std::string(kZone11) + "\r\n");
 }
@@ -201,7 +201,7 @@ TEST_F(MemoryNetworkTest, BlockedReaderWakesWithEndOfStream) {
   for (const End end : {End::Drop, End::Close, End::NetworkGone}) {
     auto own = std::make_unique<MemoryNetwork>();
     own->setDevice(kAmp, Behaviour::Amplifier);
-    auto link = own->connect(kAmp, 8080);
+    auto link = own->connect(kAmp, 8080, 1.0);
     std::size_t result = 99;
     std::thread reader([&] {
       std::array<char, 16> buffer{};
@@ -216,23 +216,25 @@ TEST_F(MemoryNetworkTest, BlockedReaderWakesWithEndOfStream) {
 }
 
 TEST_F(MemoryNetworkTest, WriteOnAClosedLinkThrows) {
-  auto link = net.connect(kAmp, 8080);
+  auto link = net.connect(kAmp, 8080, 1.0);
   link->close();
   EXPECT_THROW(link->writeAll("?11\n"), NetworkError);
   EXPECT_EQ(net.wire(kAmp), "");
 }
 
 // A reader thread that takes its time with each line, as the app's reader does with a status
-// line; `handled()` is what it has finished so far. Ends when its link is closed.
+// line; `handled()` is what it has finished so far. Ends when its link ends or is closed, and
+// then closes it, as the app's links do.
 class SlowReader {
  public:
   explicit SlowReader(std::shared_ptr<ByteStream> link)
-      : lines_(std::move(link)), thread_([this] {
+      : lines_(link), thread_([this, link] {
           while (auto line = lines_.readLine()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             std::lock_guard lock(mutex_);
             handled_.push_back(*line);
           }
+          link->close();
         }) {}
   ~SlowReader() { thread_.join(); }
   std::vector<std::string> handled() {
@@ -250,7 +252,7 @@ class SlowReader {
 // settle() must wait until the reader is back in readSome, or the lines below are not all
 // handled when the test looks.
 TEST_F(MemoryNetworkTest, SettleReturnsAfterTheReaderHandledEveryLine) {
-  auto link = net.connect(kAmp, 8080);
+  auto link = net.connect(kAmp, 8080, 1.0);
   SlowReader reader(link);
   link->writeAll("?11\n?12\n");
   net.settle();
@@ -262,20 +264,47 @@ TEST_F(MemoryNetworkTest, SettleReturnsAfterTheReaderHandledEveryLine) {
   link->close();
 }
 
-// A link nobody reads is given up on, its bytes kept; once a reader comes back, settle() waits
-// for that link again.
-TEST_F(MemoryNetworkTest, SettleGivesUpOnALinkThatNobodyReadsUntilAReaderComes) {
-  auto link = net.connect(kAmp, 8080);
+// Bytes that no reader takes are the test's fault: settle() says whose they are instead of
+// waiting for ever, and keeps them for a reader that comes later.
+TEST_F(MemoryNetworkTest, SettleNamesTheDeviceWhoseBytesNoReaderTakes) {
+  auto link = net.connect(kAmp, 8080, 1.0);
   link->writeAll("?11\n");
-  net.settle();
-  net.settle();
-  EXPECT_EQ(drain(net, *link, kAmp), std::string(kZone11) + "\r\n");
-
+  try {
+    net.settle(std::chrono::milliseconds(20));
+    ADD_FAILURE() << "settle() returned with unread bytes";
+  } catch (const std::logic_error& error) {
+    EXPECT_STREQ(error.what(),
+                 "settle(): bytes from 127.0.10.1 are waiting for a reader that never takes them");
+  }
   SlowReader reader(link);
-  link->writeAll("?12\n");
   net.settle();
-  EXPECT_THAT(reader.handled(), ElementsAre("#>12000000001007071001"));
+  EXPECT_THAT(reader.handled(), ElementsAre(kZone11));
   link->close();
+}
+
+// A link that ends is quiet once its reader has taken the last bytes and seen the end.
+TEST_F(MemoryNetworkTest, SettleWaitsForTheReaderOfADroppedLinkToTakeItsLastBytes) {
+  auto link = net.connect(kAmp, 8080, 1.0);
+  SlowReader reader(link);
+  link->writeAll("?11\n?12\n");
+  net.dropLinks(kAmp);
+  net.settle();
+  EXPECT_THAT(reader.handled(), ElementsAre(kZone11, "#>12000000001007071001"));
+}
+
+TEST_F(MemoryNetworkTest, AConnectThatCannotCompleteSleepsItsTimeoutOnTheClock) {
+  VirtualClock clock;
+  MemoryNetwork timed(&clock);
+  timed.setDevice(kAmp, Behaviour::FullBacklog);
+  auto probe = timed.newProbeSocket();
+  probe->beginConnect(kAmp, 8080);
+  EXPECT_TRUE(probe->completed());
+  EXPECT_NO_THROW(probe->finish());
+  EXPECT_THROW(timed.connect(kAmp, 8080, 1.0), NetworkError);
+  EXPECT_EQ(clock.now(), 1.0);
+  EXPECT_THROW(timed.connect(kNobody, 8080, 0.25), NetworkError);
+  EXPECT_EQ(clock.now(), 1.25);
+  EXPECT_EQ(timed.openLinks(), 0);
 }
 
 TEST_F(MemoryNetworkTest, CountersFollowCloseAndDestruction) {
@@ -291,8 +320,8 @@ TEST_F(MemoryNetworkTest, CountersFollowCloseAndDestruction) {
   p3.reset();
   EXPECT_EQ(net.openProbeSockets(), 0);
 
-  auto l1 = net.connect(kAmp, 8080);
-  auto l2 = net.connect(kSilent, 8080);
+  auto l1 = net.connect(kAmp, 8080, 1.0);
+  auto l2 = net.connect(kSilent, 8080, 1.0);
   EXPECT_EQ(net.openLinks(), 2);
   // A link the device dropped still holds the client's end until it is closed.
   net.dropLinks(kAmp);

@@ -48,14 +48,19 @@ TEST_F(ReaderTest, GoesOnAfterBinaryBytesAndALineThatWillNotEnd) {
   EXPECT_TRUE(c().isConnect.get());
 }
 
+// The lost link is shut down as the reader ends, so the very next send fails.
 TEST_F(ReaderTest, APeerClosingMidLineEndsTheReaderAfterItsLastBytes) {
   network.sendToClients(kDevice, "#>11000100002");
   network.dropLinks(kDevice);
-  for (int i = 0; i < 200 && c().isConnect.get(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  app.frames(1);
   EXPECT_FALSE(c().isConnect.get());
+  EXPECT_TRUE(c().Tcp_ck.get());
   EXPECT_EQ(c().readData_rx.get(), "#>11000100002");
   EXPECT_EQ(c().read_power.get(), "1");
+  EXPECT_EQ(network.openLinks(), 0);
+  const std::string before = network.wire(kDevice);
+  EXPECT_THROW(c().send("?11\n\r"), NetworkError);
+  EXPECT_EQ(network.wire(kDevice), before);
 }
 
 }  // namespace

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "support/descriptors.hpp"
 #include "support/memory_app.hpp"
 
 namespace zr {
 namespace {
 
-class ReconnectTest : public testing::MemoryAppTest {};
+class ReconnectTest : public testing::MemoryAppTest {
+ protected:
+  std::weak_ptr<Component> controllerOfThisScene() {
+    for (const auto& [name, component] : app.host.scene()->components())
+      if (name == kControllerName) return component;
+    return {};
+  }
+};
 
 TEST_F(ReconnectTest, TheDelayedReconnectRunsThreeSecondsAfterEachPress) {
   load();
@@ -49,11 +57,52 @@ TEST_F(ReconnectTest, ALostLinkIsNoticedByItsReader) {
   withDevice();
   load();
   network.dropLinks(kDevice);
-  // The reader marks the link lost on its own thread, after the stream has ended.
-  for (int i = 0; i < 200 && c().isConnect.get(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  app.frames(1);
   EXPECT_FALSE(c().isConnect.get());
   EXPECT_TRUE(c().Tcp_ck.get());
+  // The lost link is still held, shut down, until something replaces it.
+  EXPECT_TRUE(c().tc.get());
+  EXPECT_EQ(network.openLinks(), 0);
+}
+
+// A new connect ends the link it replaces: there is one link and one reader at a time.
+TEST_F(ReconnectTest, AReconnectAfterALostLinkReplacesItWhole) {
+  withDevice();
+  load();
+  app.frames(1);
+  wire();
+  const long threads = testing::runningThreads();
+  network.dropLinks(kDevice);
+  app.frames(1);
+  c().確認是否要重新連線 = true;
+  app.frames(1);
+  EXPECT_TRUE(c().isConnect.get());
+  EXPECT_EQ(network.openLinks(), 1);
+  EXPECT_EQ(testing::runningThreads(), threads);
+  c().send("?12\n\r");
+  app.frames(1);
+  EXPECT_EQ(wire(), "?12\n\r\n");
+  EXPECT_EQ(c().readData_rx.get(), "#>12000000001007071001");
+}
+
+// Leaving the main screen closes its link and joins its reader while the scene goes, so its
+// controller is gone as soon as the next scene is in.
+TEST_F(ReconnectTest, ALeftMainScreenLeavesNoControllerLinkOrReaderBehind) {
+  withDevice();
+  load();
+  const long threads = testing::runningThreads();
+  const std::weak_ptr<Component> left = controllerOfThisScene();
+  ASSERT_FALSE(left.expired());
+  app.host.pause(true);
+  EXPECT_EQ(app.host.sceneIndex(), kPauseSceneIndex);
+  EXPECT_TRUE(left.expired());
+  EXPECT_EQ(network.openLinks(), 0);
+  EXPECT_EQ(testing::runningThreads(), threads - 1);
+
+  app.runFor(1.1);
+  EXPECT_EQ(app.host.sceneIndex(), kMainSceneIndex);
+  EXPECT_EQ(network.openLinks(), 1);
+  EXPECT_EQ(testing::runningThreads(), threads);
 }
 
 TEST_F(ReconnectTest, AControllerDroppedWithoutLeavingEndsWithItsReader) {

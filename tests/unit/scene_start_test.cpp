@@ -115,23 +115,20 @@ TEST_F(SceneStartTest, LinksToTheStoredDeviceAndAsksForZoneOneOnTheFirstFrame) {
   EXPECT_EQ(c().read_Connection.get(), "#");
 }
 
-// A device that takes the probe but whose link cannot be made.
-class NoLinkNetwork : public MemoryNetwork {
- public:
-  std::shared_ptr<ByteStream> connect(const std::string& host, int) override {
-    throw NetworkError("connect to " + host + " failed");
-  }
-};
-
-TEST(SceneStartConnectFailure, LowersTheLinkFlagAgain) {
+// A device whose accept queue the probe filled: the link's connect gives up after its 1 s.
+TEST(SceneStartConnectFailure, GivesUpAtTheDeadlineAndLowersTheLinkFlagAgain) {
   VirtualClock clock;
-  NoLinkNetwork network;
-  network.setDevice("127.0.50.1", MemoryNetwork::Behaviour::Amplifier);
+  MemoryNetwork network(&clock);
+  network.setDevice("127.0.50.1", MemoryNetwork::Behaviour::FullBacklog);
   MemoryStore store;
   store.write("IP_CK", "127.0.50.1");
   testing::TestApp app(clock, network, store);
   app.load();
+  EXPECT_EQ(clock.now(), control_v1::kConnectTimeout);
   EXPECT_FALSE(app.controller().Tcp_ck.get());
+  EXPECT_FALSE(app.controller().isConnect.get());
+  EXPECT_EQ(app.text("mobileIP1"), "");
+  EXPECT_EQ(network.openLinks(), 0);
   EXPECT_TRUE(app.logged("開始的IP_CK = 127.0.50.1"));
   EXPECT_FALSE(app.logged("Connect !"));
   EXPECT_EQ(app.controller().Select_button, 1);  // scene start went on

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/memory_network.hpp"
+#include "support/memory_network.hpp"
 #include "platform/sqlite_store.hpp"
 #include "support/test_app.hpp"
 

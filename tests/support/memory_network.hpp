@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/clock.hpp"
 #include "platform/network.hpp"
 #include "sim/amp_model.hpp"
 
@@ -17,8 +19,11 @@ class MemoryNetwork : public Network {
   static constexpr int kDevicePort = 8080;
 
   enum class Behaviour {
-    // Connects never complete: a probe stays pending, connect() fails at once.
+    // Connects never complete: a probe stays pending, connect() fails once its timeout is over.
     NoAnswer,
+    // The accept queue has room for a probe only: a probe completes, connect() fails once its
+    // timeout is over.
+    FullBacklog,
     // Accepts and answers zone queries from its own chain.
     Amplifier,
     // Accepts and reads, never answers.
@@ -27,7 +32,8 @@ class MemoryNetwork : public Network {
     Refusing,
   };
 
-  MemoryNetwork();
+  // A connect that cannot complete sleeps its timeout on `clock`, if one is given, then fails.
+  explicit MemoryNetwork(Clock* clock = nullptr);
   ~MemoryNetwork() override;
 
   // Any address without a device behaves as NoAnswer. Changing the behaviour of an address
@@ -35,7 +41,7 @@ class MemoryNetwork : public Network {
   void setDevice(const std::string& address, Behaviour behaviour, std::string lineEnd = "\r\n");
 
   std::shared_ptr<ProbeSocket> newProbeSocket() override;
-  std::shared_ptr<ByteStream> connect(const std::string& host, int port) override;
+  std::shared_ptr<ByteStream> connect(const std::string& host, int port, double timeout) override;
   std::vector<HostAddress> ownAddresses() override;
   void setOwnAddresses(std::vector<HostAddress> addresses);
 
@@ -56,11 +62,13 @@ class MemoryNetwork : public Network {
   // writes fail.
   void dropLinks(const std::string& address);
 
-  // Returns once every open link's inbound bytes have been taken by a reader that is back in
-  // readSome, so the last line was handled. A link that nobody reads is given up on after a
-  // short real-time grace, so a test never hangs, and is skipped by later calls until a reader
-  // enters readSome on it again.
-  void settle();
+  // Returns once every link is quiet: it is closed, or its reader has taken every inbound byte
+  // and is back in readSome, so the last line was handled. A link the device dropped is quiet
+  // once closed, as the reader closes it after handling the end. Every link with inbound bytes
+  // is expected to have a reader, as the app's links do from the moment they open; bytes that no
+  // reader takes within `limit` of real time are the test's fault, and settle() throws
+  // std::logic_error naming the device.
+  void settle(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
   // Created and not yet closed or destroyed.
   int openProbeSockets() const;

@@ -1,4 +1,4 @@
-#include "platform/memory_network.hpp"
+#include "support/memory_network.hpp"
 
 #include <arpa/inet.h>
 
@@ -8,6 +8,8 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
 
 #include "protocol/line_framer.hpp"
 
@@ -15,9 +17,6 @@ namespace zr {
 namespace {
 
 using Behaviour = MemoryNetwork::Behaviour;
-
-// How long settle() waits for a link whose bytes nobody takes.
-constexpr auto kSettleGrace = std::chrono::milliseconds(200);
 
 bool isIpv4(const std::string& text) {
   in_addr parsed{};
@@ -29,7 +28,7 @@ void requireAddress(const std::string& host) {
 }
 
 // One connection as both of its ends see it.
-struct Link {
+struct Connection {
   std::string address;
   std::string inbound;
   protocol::LineFramer framer;
@@ -37,8 +36,9 @@ struct Link {
   bool dropped = false;
   // Bytes were taken and the reader has not come back for more yet.
   bool handling = false;
-  // settle() gave up on this link; it waits for it again once a reader shows up.
-  bool abandoned = false;
+
+  // A dropped link still has its end to give to its reader, who closes it then.
+  bool quiet() const { return closed || (!dropped && inbound.empty() && !handling); }
 };
 
 struct Device {
@@ -47,7 +47,7 @@ struct Device {
   sim::AmpChain chain;
   std::string wire;
   std::vector<std::string> received;
-  std::vector<std::weak_ptr<Link>> links;
+  std::vector<std::weak_ptr<Connection>> links;
 };
 
 enum class Outcome { Pending, Connected, Refused };
@@ -55,25 +55,27 @@ enum class Outcome { Pending, Connected, Refused };
 }  // namespace
 
 struct MemoryNetwork::State {
+  Clock* clock = nullptr;
   // One lock and one condition for the whole network: every change wakes every waiter.
   mutable std::mutex mutex;
   std::condition_variable changed;
   std::map<std::string, Device> devices;
   std::vector<HostAddress> ownAddresses{{"127.0.0.1", true}};
   std::vector<std::string> probes;
-  std::vector<std::weak_ptr<Link>> links;
+  std::vector<std::weak_ptr<Connection>> links;
   int openProbes = 0;
   int openLinks = 0;
-  // Counts every take of inbound bytes, so settle() can tell a slow reader from none.
-  std::uint64_t reads = 0;
 
-  Outcome outcome(const std::string& host, int port) const {
+  Outcome outcome(const std::string& host, int port, bool probe) const {
     const auto found = devices.find(host);
     const Behaviour behaviour =
         found == devices.end() ? Behaviour::NoAnswer : found->second.behaviour;
     switch (behaviour) {
       case Behaviour::NoAnswer:
         return Outcome::Pending;
+      case Behaviour::FullBacklog:
+        if (port != kDevicePort) return Outcome::Refused;
+        return probe ? Outcome::Connected : Outcome::Pending;
       case Behaviour::Refusing:
         return Outcome::Refused;
       case Behaviour::Amplifier:
@@ -91,6 +93,13 @@ struct MemoryNetwork::State {
       if (auto link = weak.lock(); link && !link->closed && !link->dropped) f(*link);
     changed.notify_all();
   }
+
+  // The device of the first link that is not quiet, if any.
+  std::optional<std::string> busyDevice() const {
+    for (const auto& weak : links)
+      if (const auto link = weak.lock(); link && !link->quiet()) return link->address;
+    return std::nullopt;
+  }
 };
 
 namespace {
@@ -106,7 +115,7 @@ class MemoryProbe : public ProbeSocket {
     if (begun_) throw NetworkError("probe connect already started");
     requireAddress(host);
     state_->probes.push_back(host + ":" + std::to_string(port));
-    outcome_ = state_->outcome(host, port);
+    outcome_ = state_->outcome(host, port, true);
     begun_ = true;
   }
 
@@ -139,14 +148,13 @@ class MemoryProbe : public ProbeSocket {
 
 class MemoryStream : public ByteStream {
  public:
-  MemoryStream(std::shared_ptr<MemoryNetwork::State> state, std::shared_ptr<Link> link)
+  MemoryStream(std::shared_ptr<MemoryNetwork::State> state, std::shared_ptr<Connection> link)
       : state_(std::move(state)), link_(std::move(link)) {}
   ~MemoryStream() override { close(); }
 
   std::size_t readSome(char* buffer, std::size_t size) override {
     std::unique_lock lock(state_->mutex);
     link_->handling = false;
-    link_->abandoned = false;
     state_->changed.notify_all();
     while (true) {
       if (link_->closed) return 0;
@@ -155,7 +163,6 @@ class MemoryStream : public ByteStream {
         std::memcpy(buffer, link_->inbound.data(), n);
         link_->inbound.erase(0, n);
         link_->handling = true;
-        ++state_->reads;
         return n;
       }
       if (link_->dropped) return 0;
@@ -189,12 +196,14 @@ class MemoryStream : public ByteStream {
 
  private:
   std::shared_ptr<MemoryNetwork::State> state_;
-  std::shared_ptr<Link> link_;
+  std::shared_ptr<Connection> link_;
 };
 
 }  // namespace
 
-MemoryNetwork::MemoryNetwork() : state_(std::make_shared<State>()) {}
+MemoryNetwork::MemoryNetwork(Clock* clock) : state_(std::make_shared<State>()) {
+  state_->clock = clock;
+}
 
 // Links can outlive the network; they end here so no reader waits on a network that is gone.
 MemoryNetwork::~MemoryNetwork() {
@@ -218,18 +227,21 @@ std::shared_ptr<ProbeSocket> MemoryNetwork::newProbeSocket() {
   return std::make_shared<MemoryProbe>(state_);
 }
 
-std::shared_ptr<ByteStream> MemoryNetwork::connect(const std::string& host, int port) {
-  std::lock_guard lock(state_->mutex);
+std::shared_ptr<ByteStream> MemoryNetwork::connect(const std::string& host, int port,
+                                                   double timeout) {
+  std::unique_lock lock(state_->mutex);
   requireAddress(host);
-  switch (state_->outcome(host, port)) {
+  switch (state_->outcome(host, port, false)) {
     case Outcome::Pending:
+      lock.unlock();
+      if (state_->clock) state_->clock->sleep(timeout);
       throw NetworkError("connection to " + host + " timed out");
     case Outcome::Refused:
       throw NetworkError("connection to " + host + " refused");
     case Outcome::Connected:
       break;
   }
-  auto link = std::make_shared<Link>();
+  auto link = std::make_shared<Connection>();
   link->address = host;
   state_->devices.at(host).links.push_back(link);
   std::erase_if(state_->links, [](const auto& weak) { return weak.expired(); });
@@ -272,35 +284,19 @@ sim::AmpChain& MemoryNetwork::chain(const std::string& address) {
 
 void MemoryNetwork::sendToClients(const std::string& address, const std::string& bytes) {
   std::lock_guard lock(state_->mutex);
-  state_->forOpenLinks(address, [&](Link& link) { link.inbound += bytes; });
+  state_->forOpenLinks(address, [&](Connection& link) { link.inbound += bytes; });
 }
 
 void MemoryNetwork::dropLinks(const std::string& address) {
   std::lock_guard lock(state_->mutex);
-  state_->forOpenLinks(address, [](Link& link) { link.dropped = true; });
+  state_->forOpenLinks(address, [](Connection& link) { link.dropped = true; });
 }
 
-void MemoryNetwork::settle() {
-  const auto settled = [](const Link& link) {
-    return link.closed || link.abandoned || (link.inbound.empty() && !link.handling);
-  };
-  const auto allSettled = [&] {
-    return std::all_of(state_->links.begin(), state_->links.end(), [&](const auto& weak) {
-      const auto link = weak.lock();
-      return !link || settled(*link);
-    });
-  };
+void MemoryNetwork::settle(std::chrono::milliseconds limit) {
   std::unique_lock lock(state_->mutex);
-  // The grace runs from the last time a reader took bytes: a busy reader is waited for.
-  for (std::uint64_t seen = state_->reads;; seen = state_->reads) {
-    state_->changed.wait_for(lock, kSettleGrace,
-                             [&] { return allSettled() || state_->reads != seen; });
-    if (allSettled()) return;
-    if (state_->reads == seen) break;
-  }
-  // Links without a reader cost the grace once, not on every later settle().
-  for (const auto& weak : state_->links)
-    if (auto link = weak.lock(); link && !settled(*link)) link->abandoned = true;
+  if (state_->changed.wait_for(lock, limit, [&] { return !state_->busyDevice(); })) return;
+  throw std::logic_error("settle(): bytes from " + *state_->busyDevice() +
+                         " are waiting for a reader that never takes them");
 }
 
 int MemoryNetwork::openProbeSockets() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,23 +12,21 @@
 
 namespace zr {
 
-// Writes command texts to a link, each followed by one LF. In auto-flush mode a text and its LF
-// leave in one write; two sends never interleave.
+// Writes command texts to a link, each followed by one LF and handed to the stream in one write,
+// so two sends never interleave.
 class LineWriter {
  public:
   explicit LineWriter(std::shared_ptr<ByteStream> stream) : stream_(std::move(stream)) {}
-  void setAutoFlush(bool autoFlush);
-  // Throws NetworkError when the link is closed or failed.
+  // Throws NetworkError once the writer is closed or when the link fails.
   void send(std::string_view text);
-  void flush();
-  void close();
+  // Every later send fails. Never waits, not even for a send blocked in the stream: closing the
+  // stream is what wakes that one.
+  void close() { closed_ = true; }
 
  private:
   std::mutex mutex_;
   std::shared_ptr<ByteStream> stream_;
-  std::string pending_;
-  bool autoFlush_ = false;
-  bool closed_ = false;
+  std::atomic<bool> closed_ = false;
 };
 
 // Reads lines from a link; one caller at a time reads one whole line.
@@ -36,7 +35,6 @@ class LineReader {
   explicit LineReader(std::shared_ptr<ByteStream> stream) : stream_(std::move(stream)) {}
   // The next line; nullopt once the stream has ended or was closed.
   std::optional<std::string> readLine();
-  void close();
 
  private:
   std::mutex mutex_;

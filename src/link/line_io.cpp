@@ -1,0 +1,32 @@
+#include "link/line_io.hpp"
+
+#include <array>
+
+namespace zr {
+
+void LineWriter::send(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size() + 1);
+  bytes.append(text);
+  bytes.push_back('\n');
+  std::lock_guard lock(mutex_);
+  if (closed_) throw NetworkError("cannot write to a closed link");
+  stream_->writeAll(bytes);
+}
+
+std::optional<std::string> LineReader::readLine() {
+  std::lock_guard lock(mutex_);
+  std::array<char, 1024> buffer{};
+  while (true) {
+    if (auto line = framer_.next()) return line;
+    if (ended_) return std::nullopt;
+    std::size_t n = stream_->readSome(buffer.data(), buffer.size());
+    if (n == 0) {
+      ended_ = true;
+      return framer_.finish();
+    }
+    framer_.feed(std::string_view(buffer.data(), n));
+  }
+}
+
+}  // namespace zr
