@@ -113,7 +113,7 @@ TEST_F(PanelsTest, APickWithoutALinkMovesTheHighlightButNotTheTexts) {
   c().Treble1_Bass_TRUE();
   network.dropLinks(kDevice);
   app.frames(2);
-  EXPECT_EQ(app.host.call(kControllerName, "source5_1_CK"), "connection reset by peer");
+  EXPECT_EQ(app.host.call(kControllerName, "source5_1_CK"), "cannot write to a closed link");
   EXPECT_EQ(highlight(), onlyOn(5));
   EXPECT_EQ(c().read_CH.get(), "05");
   EXPECT_EQ(app.text("CH_text"), "01");

@@ -112,7 +112,7 @@ TEST_F(PowerMuteTest, WithoutALinkAPressEndsAtTheQueryAndNothingIsChecked) {
   network.dropLinks(kDevice);
   app.frames(2);
   for (const char* press : {"POWER_BUTTON", "Mute_control"}) {
-    EXPECT_EQ(app.host.call(kControllerName, press), "connection reset by peer") << press;
+    EXPECT_EQ(app.host.call(kControllerName, press), "cannot write to a closed link") << press;
     EXPECT_FALSE(c().mDirection_ms_ck);
   }
   app.runFor(0.5);

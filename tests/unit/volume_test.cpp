@@ -59,7 +59,7 @@ TEST_F(VolumeTest, AFailedWriteChangesNeitherNumberNorLevelNorPicture) {
   network.dropLinks(kDevice);
   app.frames(2);
   EXPECT_EQ(app.host.guarded("Slider1", [this] { slider("Slider1").setValue(7); }),
-            "connection reset by peer");
+            "cannot write to a closed link");
   EXPECT_EQ(app.text("VO_CK_TEXT"), "25");
   EXPECT_EQ(c().read_V0.get(), "25");
   EXPECT_EQ(app.picture("VO_CK_image_ALL"), "img/bg_led_on_21");
