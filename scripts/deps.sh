@@ -15,6 +15,7 @@ packages=(
   fonts-wqy-microhei
   librsvg2-bin desktop-file-utils appstream man-db
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,9 @@ cmake --preset dev
 cmake --build --preset dev
 ctest --preset dev
 
+# The fuzz targets, a fixed number of runs each from their seeds.
+scripts/fuzz.sh --check
+
 # The Debian package: built, checked by lintian, then installed into a clean Debian 12 root and
 # run there (that step skips, saying why, without root or without the Debian mirror).
 if [[ $(id -u) -eq 0 ]] || command -v lintian >/dev/null; then
