@@ -1,5 +1,7 @@
 #include "driver.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -70,15 +72,23 @@ json result(const char* verb, const std::string& subject, const std::optional<st
 }  // namespace
 
 ScriptDriver::ScriptDriver(Host& host, Store& store, double fps, std::ostream& out)
-    : host_(host), store_(store), fps_(fps > 0 ? fps : 60), out_(out) {}
+    : host_(host), store_(store), fps_(fps > 0 ? fps : 60), out_(out) {
+  host_.setFrameInterval(1 / fps_);
+}
 
 void ScriptDriver::runFrames(double seconds) {
   Clock& clock = host_.clock();
-  const long frames = std::lround(seconds * fps_);
-  const double start = clock.now();
-  for (long i = 1; i <= frames && !host_.quitRequested(); ++i) {
-    clock.sleep(start + static_cast<double>(i) / fps_ - clock.now());
-    host_.step();
+  // A wait lasts whole frames; within it, frames run when the host asks, the first at once.
+  const double end = clock.now() + static_cast<double>(std::lround(seconds * fps_)) / fps_;
+  while (!host_.quitRequested()) {
+    const auto next = host_.nextFrame();
+    const double now = clock.now();
+    if (next && *next <= now) {
+      host_.step();
+      continue;
+    }
+    if (now >= end) break;
+    host_.sleep(std::min(next.value_or(end), end) - now);
   }
 }
 

@@ -73,6 +73,9 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   void quitting() override;
   void leave() override;
 
+  // Frames: true while the frame loop holds a request it would carry out.
+  bool needsFrames() const override;
+
   // Link.
   bool IsServerConnectable(const std::string& host, int port, double timeOut);
   // The reader thread's body: every line of `link` until it ends.

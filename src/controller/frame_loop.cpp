@@ -90,6 +90,20 @@ void control_v1::frame() {
   if (partymode_ckck) partyRestore();
 }
 
+// Handlers, delayed calls and threads that raise a flag get their next frame from the host; a
+// request still set after a frame (waiting for the link, or left by a frame that failed) keeps
+// frames running, and so does a running search, whose display follows the search thread. The
+// header's zone 11 and the unit-wide values other than 7 to 10 repeat the same pictures on every
+// frame and change nothing after the first.
+bool control_v1::needsFrames() const {
+  const bool linkedRequest = min_bt == 1 || (Select_button >= 1 && Select_button <= 6) ||
+                             (Select_button1 >= 7 && Select_button1 <= 10);
+  return toggle_button_IP1_save01 || toggle_button_IP2_save02 || toggle_button_IP3_save03 ||
+         開啟延遲連線 || 確認是否要重新連線 || 時間到執行1S || 進入自動連線.get() ||
+         自動連線顯示文字執行.get() || 自動尋找成功開啟 || partymode_ckck ||
+         (linkedRequest && Tcp_ck.get());
+}
+
 void control_v1::兩秒後開啟() {
   services_.host.loadScene(kOverviewSceneIndex);
   自動尋找成功開啟 = true;

@@ -37,6 +37,7 @@ void control_v1::readData(Link& current) {
     } catch (const std::exception&) {
       // A line that cannot be handled is skipped; the next one may be fine.
     }
+    services_.host.wake();
   }
 }
 

@@ -14,12 +14,17 @@ class Clock {
   virtual ~Clock() = default;
   virtual double now() const = 0;
   virtual void sleep(double seconds) = 0;
+  // Waits on `signal` for at most `seconds`; may return early, as condition variables do.
+  virtual void wait(std::condition_variable& signal, std::unique_lock<std::mutex>& lock,
+                    double seconds) = 0;
 };
 
 class RealClock : public Clock {
  public:
   double now() const override;
   void sleep(double seconds) override;
+  void wait(std::condition_variable& signal, std::unique_lock<std::mutex>& lock,
+            double seconds) override;
 
  private:
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -31,6 +36,8 @@ class ScaledClock : public Clock {
   explicit ScaledClock(double factor);
   double now() const override;
   void sleep(double seconds) override;
+  void wait(std::condition_variable& signal, std::unique_lock<std::mutex>& lock,
+            double seconds) override;
   double factor() const { return factor_; }
 
  private:
@@ -38,11 +45,13 @@ class ScaledClock : public Clock {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-// Time moves only when told to; a sleep advances it at once.
+// Time moves only when told to; a sleep or a wait advances it at once.
 class VirtualClock : public Clock {
  public:
   double now() const override;
   void sleep(double seconds) override;
+  void wait(std::condition_variable& signal, std::unique_lock<std::mutex>& lock,
+            double seconds) override;
   void advance(double seconds);
 
  private:

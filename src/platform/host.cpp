@@ -61,19 +61,26 @@ void Host::swapScene() {
     scene_.reset();
   }
   std::unique_ptr<Scene> next;
-  guarded("scene " + std::to_string(index), [&] { next = factory->second(*this, index); });
+  run("scene " + std::to_string(index), [&] { next = factory->second(*this, index); });
   scene_ = std::move(next);
   if (left || scene_) announce();
   if (!scene_) return;
   frameTime_ = clock_.now();
   each("start", [](Component& c) { c.start(); });
+  event();
 }
 
 void Host::step() {
+  eventPending_ = false;
+  {
+    std::lock_guard lock(wakeLock_);
+    woken_ = false;
+  }
   swapScene();
   if (!scene_) return;
   inFrame_ = true;
   frameTime_ = clock_.now();
+  lastFrame_ = frameTime_;
   each("frame", [](Component& c) { c.frame(); });
 
   // Calls scheduled while this pass runs wait for a later frame.
@@ -85,13 +92,67 @@ void Host::step() {
                             [this](const auto& d) { return d.due > frameTime_; });
   due.assign(std::make_move_iterator(delayed.begin()), std::make_move_iterator(split));
   delayed.erase(delayed.begin(), split);
+  ranDelayed_ = false;
   for (auto& d : due) {
     if (pending_) break;
-    guarded(d.what, d.call);
+    run(d.what, d.call);
+    ranDelayed_ = true;
   }
   inFrame_ = false;
   input_.pointerDown = input_.pointerUp = false;
+  inputSeen_ = input_;
   swapScene();
+}
+
+std::optional<double> Host::nextFrame() const {
+  if (!scene_) return std::nullopt;
+  const double now = clock_.now();
+  if (eventPending_ || input_ != inputSeen_) return now;
+  const double afterLast = lastFrame_ ? *lastFrame_ + frameInterval_ : now;
+  std::optional<double> next;
+  auto consider = [&next](double at) {
+    if (!next || at < *next) next = at;
+  };
+  {
+    std::lock_guard lock(wakeLock_);
+    if (woken_) consider(std::max(now, afterLast));
+  }
+  const auto& components = scene_->components();
+  if (ranDelayed_ || std::any_of(components.begin(), components.end(),
+                                 [](const auto& c) { return c.second->needsFrames(); }))
+    consider(afterLast);
+  for (const auto& d : scene_->delayed_) consider(d.due);
+  return next;
+}
+
+void Host::wake() {
+  std::lock_guard lock(wakeLock_);
+  if (woken_) return;
+  woken_ = true;
+  ++wakes_;
+  wakeSignal_.notify_all();
+  if (waker_) waker_();
+}
+
+void Host::setWaker(std::function<void()> waker) {
+  std::lock_guard lock(wakeLock_);
+  waker_ = std::move(waker);
+}
+
+void Host::sleep(double seconds) {
+  const double until = clock_.now() + seconds;
+  std::unique_lock lock(wakeLock_);
+  // A wake already counted in nextFrame() does not cut this sleep short; a new one does.
+  const auto wakes = wakes_;
+  for (double left; wakes_ == wakes && (left = until - clock_.now()) > 0;)
+    clock_.wait(wakeSignal_, lock, left);
+}
+
+void Host::event() {
+  if (eventPending_) return;
+  eventPending_ = true;
+  std::lock_guard lock(wakeLock_);
+  if (waker_) waker_();
 }
 
 void Host::after(double seconds, std::string what, std::function<void()> call) {
@@ -103,8 +164,9 @@ std::optional<std::string> Host::call(const std::string& component, const std::s
                                       const std::string& argument) {
   Component* c = scene_ ? scene_->component(component) : nullptr;
   const Component::Operation* op = c ? c->operation(operation) : nullptr;
+  event();
   // A widget bound to an operation that is not there fails like any other handler.
-  return guarded(operation, [&] {
+  return run(operation, [&] {
     if (!c) throw std::invalid_argument("no component " + component);
     if (!op) throw std::invalid_argument("no operation " + component + "." + operation);
     (*op)(argument);
@@ -112,6 +174,11 @@ std::optional<std::string> Host::call(const std::string& component, const std::s
 }
 
 std::optional<std::string> Host::guarded(const std::string& where, const std::function<void()>& f) {
+  event();
+  return run(where, f);
+}
+
+std::optional<std::string> Host::run(const std::string& where, const std::function<void()>& f) {
   try {
     f();
     return std::nullopt;
@@ -126,20 +193,23 @@ void Host::each(const std::string& where, const std::function<void(Component&)>&
   if (!scene_) return;
   // A handler may load another scene; the components of this one still see the event.
   auto components = scene_->components();
-  for (auto& [name, component] : components) guarded(name + " " + where, [&] { f(*component); });
+  for (auto& [name, component] : components) run(name + " " + where, [&] { f(*component); });
 }
 
 void Host::pause(bool paused) {
+  event();
   each("pause", [paused](Component& c) { c.paused(paused); });
 }
 
 void Host::focus(bool focused) {
+  event();
   each("focus", [focused](Component& c) { c.focused(focused); });
 }
 
 void Host::pointer(const std::string& component, PointerEvent event) {
   Component* c = scene_ ? scene_->component(component) : nullptr;
-  if (c) guarded(component + " pointer", [&] { c->pointer(event); });
+  this->event();
+  if (c) run(component + " pointer", [&] { c->pointer(event); });
 }
 
 void Host::announce() {

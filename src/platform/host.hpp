@@ -1,8 +1,10 @@
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,8 @@ struct Input {
   bool pointerUp = false;
   double pointerX = 0, pointerY = 0;        // pixels, origin bottom left
   double tiltX = 0, tiltY = 0, tiltZ = -1;  // accelerometer, in g
+
+  bool operator==(const Input&) const = default;
 };
 
 // A piece of a scene: gets the scene's events and offers operations by name, which widget
@@ -90,6 +94,20 @@ using SceneObserver = std::function<void(Scene*)>;
 // Runs scenes on the main thread: loads them by build index, calls their components once per
 // frame, runs delayed calls and forwards the app's events. Whatever escapes a handler, a frame
 // step or a delayed call is written to the debug log, and the host goes on.
+//
+// When frames run. A frame always runs every component's frame hook and then the due delayed
+// calls, so whatever a handler, a delayed call or a thread asks of a frame is done by the next
+// one. A frame that nothing asks for would change nothing, so a driver runs frames only when
+// nextFrame() says, asking it again after every frame and whenever the waker calls:
+//   - at once after an event reached the scene: an operation call, a change run through
+//     guarded(), a pointer event, pause, focus, a scene's start, or new polled input;
+//   - at once after wake() from another thread (a hand-over, a reader's line), but not sooner
+//     than one frame interval after the last frame, so a busy thread drives at most the frame
+//     rate;
+//   - one frame interval after the last frame while some component needsFrames(), and after a
+//     frame that ran delayed calls;
+//   - when the earliest pending delayed call is due.
+// With none of these the host is idle: nextFrame() is empty and the driver sleeps.
 class Host {
  public:
   Host(Clock& clock, DebugLog& log);
@@ -101,6 +119,17 @@ class Host {
   void loadScene(int index);
   // One frame: every component's frame hook, then the delayed calls that are due.
   void step();
+
+  // App time at which the next frame should run (now or earlier: at once); empty while idle.
+  std::optional<double> nextFrame() const;
+  void setFrameInterval(double seconds) { frameInterval_ = seconds; }
+  double frameInterval() const { return frameInterval_; }
+  // Any thread: something was handed over that a frame should see.
+  void wake();
+  // Called, from whichever thread, when nextFrame() may have come closer.
+  void setWaker(std::function<void()> waker);
+  // For a driver without an event loop: sleeps `seconds` of app time or until woken.
+  void sleep(double seconds);
 
   Scene* scene() const { return scene_.get(); }
   int sceneIndex() const { return scene_ ? scene_->index() : -1; }
@@ -115,7 +144,8 @@ class Host {
   // Runs an operation of a component of the current scene. Returns the failure text, if any.
   std::optional<std::string> call(const std::string& component, const std::string& operation,
                                   const std::string& argument = {});
-  // Runs `f`; a failure is logged under `where` and returned.
+  // Runs `f`, a change from outside such as a user's edit of a widget; a failure is logged under
+  // `where` and returned.
   std::optional<std::string> guarded(const std::string& where, const std::function<void()>& f);
 
   void pause(bool paused);
@@ -134,6 +164,10 @@ class Host {
   void swapScene();
   void announce();
   void each(const std::string& where, const std::function<void(Component&)>& f);
+  std::optional<std::string> run(const std::string& where, const std::function<void()>& f);
+  // An event reached the scene on the main thread: the next frame runs at once.
+  void event();
+  void notify();
 
   Clock& clock_;
   DebugLog& log_;
@@ -146,6 +180,18 @@ class Host {
   bool quitRequested_ = false;
   bool runInBackground_ = false;
   double frameTime_ = 0;
+
+  double frameInterval_ = 1.0 / 60;
+  bool eventPending_ = false;
+  // The input as the last frame left it; a change since runs a frame.
+  Input inputSeen_;
+  std::optional<double> lastFrame_;
+  bool ranDelayed_ = false;
+  mutable std::mutex wakeLock_;
+  std::condition_variable wakeSignal_;
+  bool woken_ = false;
+  unsigned long wakes_ = 0;
+  std::function<void()> waker_;
 };
 
 }  // namespace zr

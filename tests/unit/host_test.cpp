@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 #include "platform/host.hpp"
 
@@ -23,7 +24,9 @@ class Probe : public Component {
   void focused(bool f) override { events_.push_back(f ? "focus" : "unfocus"); }
   void quitting() override { events_.push_back("quit"); }
   void leave() override { events_.push_back("leave"); }
+  bool needsFrames() const override { return wantsFrames; }
   bool failFrames = false;
+  bool wantsFrames = false;
 
  private:
   std::vector<std::string>& events_;
@@ -137,6 +140,116 @@ TEST_F(HostTest, ForwardsAppEventsAndLeavesTheSceneOnShutdown) {
   EXPECT_EQ(events, (std::vector<std::string>{"start", "pause", "resume", "focus", "unfocus",
                                               "quit", "leave"}));
   EXPECT_EQ(host.scene(), nullptr);
+}
+
+// The host as a driver runs it, on virtual time: the clock jumps to each frame the host asks
+// for, and the test reads which frames ran when.
+class FrameRuleTest : public HostTest {
+ protected:
+  static constexpr double kInterval = 1.0 / 60;
+
+  FrameRuleTest() {
+    host.setFrameInterval(kInterval);
+    host.setWaker([this] { ++wakerCalls; });
+    drive(1);
+    frames.clear();
+  }
+  // Runs the frames the host asks for during the next `seconds`.
+  void drive(double seconds) {
+    const double end = clock.now() + seconds;
+    for (auto next = host.nextFrame(); next && *next <= end; next = host.nextFrame()) {
+      clock.advance(*next - clock.now());
+      frames.push_back(clock.now());
+      host.step();
+    }
+    clock.advance(end - clock.now());
+  }
+
+  std::vector<double> frames;
+  std::atomic<int> wakerCalls = 0;
+};
+
+TEST_F(FrameRuleTest, AnIdleHostAsksForNoFrame) {
+  EXPECT_EQ(host.nextFrame(), std::nullopt);
+  drive(60);
+  EXPECT_TRUE(frames.empty());
+  EXPECT_EQ(wakerCalls, 0);
+}
+
+TEST_F(FrameRuleTest, AnEventRunsAFrameAtOnceAndThenNoMore) {
+  const double pressed = clock.now();
+  using Event = std::function<void()>;
+  const std::vector<std::pair<std::string, Event>> events{
+      {"call", [this] { host.call("probe", "echo", "x"); }},
+      {"widget change", [this] { host.guarded("slider", [] {}); }},
+      {"pointer event", [this] { host.pointer("probe", PointerEvent::Down); }},
+      {"polled pointer", [this] { host.input().pointerDown = true; }},
+      {"polled tilt", [this] { host.input().tiltX = 0.5; }},
+      {"pause", [this] { host.pause(true); }},
+      {"focus", [this] { host.focus(true); }},
+  };
+  for (const auto& [name, event] : events) {
+    frames.clear();
+    event();
+    EXPECT_EQ(host.nextFrame(), clock.now()) << name;
+    drive(1);
+    EXPECT_EQ(frames, std::vector<double>{clock.now() - 1}) << name;
+  }
+  EXPECT_GT(clock.now(), pressed);
+  EXPECT_FALSE(host.input().pointerDown);
+}
+
+TEST_F(FrameRuleTest, ADelayedCallRunsWhenDueWithNoFramesBetweenThenOneMoreFrame) {
+  const double start = clock.now();
+  double ranAt = -1;
+  host.after(0.25, "late", [&] { ranAt = host.frameTime(); });
+  EXPECT_EQ(host.nextFrame(), start + 0.25);
+  drive(2);
+  EXPECT_EQ(ranAt, start + 0.25);
+  // The frame after it carries out whatever the call asked of a frame.
+  EXPECT_EQ(frames, (std::vector<double>{start + 0.25, start + 0.25 + kInterval}));
+  EXPECT_EQ(host.nextFrame(), std::nullopt);
+}
+
+TEST_F(FrameRuleTest, FramesTickAtTheIntervalWhileAComponentNeedsThem) {
+  const double start = clock.now();
+  probe->wantsFrames = true;
+  host.call("probe", "echo", "armed");
+  drive(3.5 * kInterval);
+  probe->wantsFrames = false;
+  drive(1);
+  ASSERT_EQ(frames.size(), 4u);
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    EXPECT_DOUBLE_EQ(frames[i], start + static_cast<double>(i) * kInterval) << i;
+}
+
+TEST_F(FrameRuleTest, AWakeFromAnotherThreadRunsAFrameNoSoonerThanTheFrameRate) {
+  std::thread([this] {
+    host.wake();
+    host.wake();
+  }).join();
+  EXPECT_EQ(wakerCalls, 1);
+  EXPECT_EQ(host.nextFrame(), clock.now());
+  const double first = clock.now();
+  drive(0);
+  std::thread([this] { host.wake(); }).join();
+  EXPECT_EQ(wakerCalls, 2);
+  EXPECT_EQ(host.nextFrame(), first + kInterval);
+  drive(1);
+  EXPECT_EQ(frames, (std::vector<double>{first, first + kInterval}));
+}
+
+TEST_F(FrameRuleTest, ASleepEndsAtItsTimeOrAtAWake) {
+  const double start = clock.now();
+  host.sleep(5);
+  EXPECT_EQ(clock.now(), start + 5);
+
+  RealClock real;
+  Host live(real, log);
+  std::thread waker([&] { live.wake(); });
+  live.sleep(60);
+  waker.join();
+  EXPECT_LT(real.now(), 60);
 }
 
 TEST(Widgets, SliderNotifiesOnlyWhenItsWholeNumberValueChanges) {

@@ -4,19 +4,29 @@
 #include <QGuiApplication>
 #include <QPointerEvent>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 namespace zr::ui {
 
 HostDriver::HostDriver(Host& host, QObject* parent) : QObject(parent), host_(host) {
   timer_.setTimerType(Qt::PreciseTimer);
-  timer_.setInterval(kFrameMilliseconds);
-  connect(&timer_, &QTimer::timeout, this, &HostDriver::frame);
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, &HostDriver::tick);
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
           &HostDriver::applicationStateChanged);
   connect(qGuiApp, &QCoreApplication::aboutToQuit, this, &HostDriver::shutdown);
+  // Any thread may call the waker; the queued call brings it to the main thread.
+  host_.setWaker(
+      [this] { QMetaObject::invokeMethod(this, &HostDriver::schedule, Qt::QueuedConnection); });
 }
 
-void HostDriver::start() { timer_.start(); }
+HostDriver::~HostDriver() { host_.setWaker({}); }
+
+void HostDriver::start() {
+  started_ = true;
+  tick();
+}
 
 void HostDriver::watch(QWindow* window) {
   window_ = window;
@@ -31,24 +41,27 @@ void HostDriver::shutdown() {
   host_.shutdown();
 }
 
-void HostDriver::frame() {
-  Input& input = host_.input();
-  input.pointerDown = pointerDown_;
-  input.pointerUp = pointerUp_;
-  if (window_) {
-    // The host counts pixels from the bottom left.
-    const qreal ratio = window_->devicePixelRatio();
-    input.pointerX = pointer_.x() * ratio;
-    input.pointerY = (window_->height() - pointer_.y()) * ratio;
-  }
-  pointerDown_ = pointerUp_ = false;
-
-  host_.step();
-  input.pointerDown = input.pointerUp = false;
-  if (host_.quitRequested()) {
+void HostDriver::schedule() {
+  if (!started_ || shutDown_) return;
+  const auto next = host_.nextFrame();
+  if (!next || host_.quitRequested()) {
     timer_.stop();
-    QCoreApplication::quit();
+    return;
   }
+  // Rounded up, so the frame does not come before what it is for.
+  const double wait = std::ceil((*next - host_.clock().now()) * 1000);
+  timer_.start(static_cast<int>(std::clamp(wait, 0.0, 1e9)));
+}
+
+void HostDriver::tick() {
+  const auto next = host_.nextFrame();
+  if (next && *next <= host_.clock().now()) frame();
+  schedule();
+}
+
+void HostDriver::frame() {
+  host_.step();
+  if (host_.quitRequested()) QCoreApplication::quit();
 }
 
 void HostDriver::applicationStateChanged(Qt::ApplicationState state) {
@@ -64,9 +77,17 @@ void HostDriver::applicationStateChanged(Qt::ApplicationState state) {
 bool HostDriver::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_ && event->isPointerEvent()) {
     auto* pointer = static_cast<QPointerEvent*>(event);
-    if (!pointer->points().isEmpty()) pointer_ = pointer->points().first().scenePosition();
-    if (pointer->isBeginEvent()) pointerDown_ = true;
-    if (pointer->isEndEvent()) pointerUp_ = true;
+    Input& input = host_.input();
+    if (!pointer->points().isEmpty()) {
+      // The host counts pixels from the bottom left.
+      const QPointF at = pointer->points().first().scenePosition();
+      const qreal ratio = window_->devicePixelRatio();
+      input.pointerX = at.x() * ratio;
+      input.pointerY = (window_->height() - at.y()) * ratio;
+    }
+    if (pointer->isBeginEvent()) input.pointerDown = true;
+    if (pointer->isEndEvent()) input.pointerUp = true;
+    schedule();
   }
   return QObject::eventFilter(watched, event);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointF>
 #include <QTimer>
 
 #include "platform/host.hpp"
@@ -10,16 +9,17 @@ class QWindow;
 
 namespace zr::ui {
 
-// Runs the host on Qt's event loop: a frame at 60 Hz, the application's pause, focus and quit
-// events, and the window's pointer as the frames poll it.
+// Runs the host on Qt's event loop: a frame whenever the host's frame rule asks for one and no
+// timer at all while it is idle; the application's pause, focus and quit events; and the window's
+// pointer into the host's polled input.
 class HostDriver : public QObject {
   Q_OBJECT
 
  public:
-  static constexpr int kFrameMilliseconds = 16;
-
   explicit HostDriver(Host& host, QObject* parent = nullptr);
+  ~HostDriver() override;
 
+  // Runs the first frame at once, then follows the host.
   void start();
   // Focus and pointer of the window the scenes are shown in.
   void watch(QWindow* window);
@@ -30,18 +30,18 @@ class HostDriver : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Sets the timer for the host's next frame, or stops it while the host is idle.
+  void schedule();
+  void tick();
   void frame();
   void applicationStateChanged(Qt::ApplicationState state);
 
   Host& host_;
   QTimer timer_;
   QWindow* window_ = nullptr;
+  bool started_ = false;
   bool paused_ = false;
   bool shutDown_ = false;
-  // Pointer edges since the last frame; a frame sees each for that one frame.
-  bool pointerDown_ = false;
-  bool pointerUp_ = false;
-  QPointF pointer_;
 };
 
 }  // namespace zr::ui

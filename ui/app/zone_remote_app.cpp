@@ -36,7 +36,10 @@ ZoneRemoteApp::~ZoneRemoteApp() { driver_.shutdown(); }
 
 QQuickWindow* ZoneRemoteApp::open() {
   QGuiApplication::setFont(QFont(QString::fromLatin1(kFontFamily)));
+  // Scene start and the first frame do not wait for the screens: the link and the first query
+  // go out while QML loads.
   host_.loadScene(kMainSceneIndex);
+  driver_.start();
 
   qml_register_types_ZoneRemote();
   bridge_.attach(engine_);
@@ -46,7 +49,6 @@ QQuickWindow* ZoneRemoteApp::open() {
                      : qobject_cast<QQuickWindow*>(engine_.rootObjects().first());
   if (!window) return nullptr;
   driver_.watch(window);
-  driver_.start();
   return window;
 }
 

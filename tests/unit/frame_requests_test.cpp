@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/memory_app.hpp"
+#include "support/test_names.hpp"
+
+namespace zr {
+namespace {
+
+using FrameRequestsTest = testing::LinkedAppTest;
+
+struct RequestCase {
+  const char* name;
+  std::function<void(control_v1&)> raise;
+  bool linked;       // Tcp_ck while the request waits
+  bool needsFrames;  // before the next frame
+  bool stillAfter;   // after it
+};
+
+class PendingRequestTest : public FrameRequestsTest,
+                           public ::testing::WithParamInterface<RequestCase> {};
+
+// A request keeps frames running until the frame that carries it out; one that waits for the
+// link, or only repeats the same pictures, does not; a running search does while it runs.
+TEST_P(PendingRequestTest, KeepsFramesRunningUntilCarriedOut) {
+  const RequestCase& t = GetParam();
+  c().Tcp_ck.set(t.linked);
+  ASSERT_FALSE(c().needsFrames());
+  t.raise(c());
+  EXPECT_EQ(c().needsFrames(), t.needsFrames);
+  app.frames(1);
+  EXPECT_EQ(c().needsFrames(), t.stillAfter);
+}
+
+const RequestCase kRequests[] = {
+    {"zone", [](control_v1& c) { c.Select_button = 3; }, true, true, false},
+    {"zone without link", [](control_v1& c) { c.Select_button = 3; }, false, false, false},
+    {"header", [](control_v1& c) { c.Select_button = 11; }, true, false, false},
+    {"all zones on", [](control_v1& c) { c.Select_button1 = 8; }, true, true, false},
+    {"unit button 7", [](control_v1& c) { c.Select_button1 = 7; }, true, true, false},
+    {"relabel", [](control_v1& c) { c.min_bt = 1; }, true, true, false},
+    {"relabel without link", [](control_v1& c) { c.min_bt = 1; }, false, false, false},
+    {"party restore", [](control_v1& c) { c.partymode_ckck = true; }, false, true, false},
+    {"delayed reconnect", [](control_v1& c) { c.開啟延遲連線 = true; }, true, true, false},
+    {"search display", [](control_v1& c) { c.自動連線顯示文字執行.set(true); }, true, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryRequest, PendingRequestTest, ::testing::ValuesIn(kRequests),
+                         [](const auto& info) { return testing::nameOf(info.param.name); });
+
+TEST_F(FrameRequestsTest, ARequestWaitingForTheLinkAsksForFramesOnceTheLinkIsUp) {
+  c().Tcp_ck.set(false);
+  c().Select_button = 4;
+  app.frames(1);
+  ASSERT_FALSE(c().needsFrames());
+  c().Tcp_ck.set(true);
+  EXPECT_TRUE(c().needsFrames());
+  app.frames(1);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"?14"}));
+}
+
+TEST_F(FrameRequestsTest, AZonePressRunsItsFrameAtOnceThenSleepsUntilTheStatusIsDue) {
+  Host& host = app.host;
+  app.runFor(1);
+  ASSERT_EQ(host.nextFrame(), std::nullopt) << "idle once linked and shown";
+  host.call(kControllerName, "b3_button");
+  const double pressed = clock.now();
+  ASSERT_EQ(host.nextFrame(), pressed);
+  host.step();
+  network.settle();
+  EXPECT_EQ(lines(), (std::vector<std::string>{"?13"}));
+  // The reader's line asks for one frame, at the frame rate; then no ticks until the status is
+  // applied 0.1 s after the query.
+  EXPECT_EQ(host.nextFrame(), pressed + host.frameInterval());
+  clock.advance(host.frameInterval());
+  host.step();
+  EXPECT_EQ(host.nextFrame(), pressed + 0.1);
+}
+
+}  // namespace
+}  // namespace zr
