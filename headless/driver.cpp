@@ -88,7 +88,7 @@ void ScriptDriver::runFrames(double seconds) {
       continue;
     }
     if (now >= end) break;
-    host_.sleep(std::min(next.value_or(end), end) - now);
+    host_.sleepUntilNextFrame(end);
   }
 }
 

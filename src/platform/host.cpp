@@ -105,6 +105,11 @@ void Host::step() {
 }
 
 std::optional<double> Host::nextFrame() const {
+  std::lock_guard lock(wakeLock_);
+  return nextFrameLocked();
+}
+
+std::optional<double> Host::nextFrameLocked() const {
   if (!scene_) return std::nullopt;
   const double now = clock_.now();
   if (eventPending_ || input_ != inputSeen_) return now;
@@ -113,10 +118,7 @@ std::optional<double> Host::nextFrame() const {
   auto consider = [&next](double at) {
     if (!next || at < *next) next = at;
   };
-  {
-    std::lock_guard lock(wakeLock_);
-    if (woken_) consider(std::max(now, afterLast));
-  }
+  if (woken_) consider(std::max(now, afterLast));
   const auto& components = scene_->components();
   if (ranDelayed_ || std::any_of(components.begin(), components.end(),
                                  [](const auto& c) { return c.second->needsFrames(); }))
@@ -129,7 +131,6 @@ void Host::wake() {
   std::lock_guard lock(wakeLock_);
   if (woken_) return;
   woken_ = true;
-  ++wakes_;
   wakeSignal_.notify_all();
   if (waker_) waker_();
 }
@@ -139,13 +140,16 @@ void Host::setWaker(std::function<void()> waker) {
   waker_ = std::move(waker);
 }
 
-void Host::sleep(double seconds) {
-  const double until = clock_.now() + seconds;
+void Host::sleepUntilNextFrame(double latest) {
   std::unique_lock lock(wakeLock_);
-  // A wake already counted in nextFrame() does not cut this sleep short; a new one does.
-  const auto wakes = wakes_;
-  for (double left; wakes_ == wakes && (left = until - clock_.now()) > 0;)
-    clock_.wait(wakeSignal_, lock, left);
+  // Checked and waited for under the lock, so a wake cannot slip in between.
+  while (true) {
+    // "At once" is the time nextFrameLocked() read; now is read after it.
+    const auto next = nextFrameLocked();
+    const double now = clock_.now();
+    if (now >= latest || (next && *next <= now)) return;
+    clock_.wait(wakeSignal_, lock, std::min(next.value_or(latest), latest) - now);
+  }
 }
 
 void Host::event() {

@@ -128,8 +128,9 @@ class Host {
   void wake();
   // Called, from whichever thread, when nextFrame() may have come closer.
   void setWaker(std::function<void()> waker);
-  // For a driver without an event loop: sleeps `seconds` of app time or until woken.
-  void sleep(double seconds);
+  // For a driver without an event loop: sleeps until the next frame is due or until app time
+  // `latest`, whichever comes first; a wake from another thread meanwhile brings it forward.
+  void sleepUntilNextFrame(double latest);
 
   Scene* scene() const { return scene_.get(); }
   int sceneIndex() const { return scene_ ? scene_->index() : -1; }
@@ -167,7 +168,7 @@ class Host {
   std::optional<std::string> run(const std::string& where, const std::function<void()>& f);
   // An event reached the scene on the main thread: the next frame runs at once.
   void event();
-  void notify();
+  std::optional<double> nextFrameLocked() const;
 
   Clock& clock_;
   DebugLog& log_;
@@ -190,7 +191,6 @@ class Host {
   mutable std::mutex wakeLock_;
   std::condition_variable wakeSignal_;
   bool woken_ = false;
-  unsigned long wakes_ = 0;
   std::function<void()> waker_;
 };
 

@@ -239,17 +239,27 @@ TEST_F(FrameRuleTest, AWakeFromAnotherThreadRunsAFrameNoSoonerThanTheFrameRate) 
   EXPECT_EQ(frames, (std::vector<double>{first, first + kInterval}));
 }
 
-TEST_F(FrameRuleTest, ASleepEndsAtItsTimeOrAtAWake) {
+TEST_F(FrameRuleTest, ASleepEndsWhenTheNextFrameIsDueOrAtItsLatest) {
   const double start = clock.now();
-  host.sleep(5);
+  host.sleepUntilNextFrame(start + 5);
   EXPECT_EQ(clock.now(), start + 5);
+  host.after(0.5, "soon", [] {});
+  host.sleepUntilNextFrame(start + 60);
+  EXPECT_EQ(clock.now(), start + 5.5);
+}
 
-  RealClock real;
-  Host live(real, log);
-  std::thread waker([&] { live.wake(); });
-  live.sleep(60);
+TEST(FrameRuleRealTime, AWakeFromAnotherThreadEndsASleep) {
+  RealClock clock;
+  DebugLog log;
+  Host host(clock, log);
+  host.registerScene(0, [](Host&, int i) { return std::make_unique<Scene>(i); });
+  host.loadScene(0);
+  host.step();
+  std::thread waker([&] { host.wake(); });
+  host.sleepUntilNextFrame(600);
   waker.join();
-  EXPECT_LT(real.now(), 60);
+  EXPECT_LT(clock.now(), 600);
+  EXPECT_NE(host.nextFrame(), std::nullopt);
 }
 
 TEST(Widgets, SliderNotifiesOnlyWhenItsWholeNumberValueChanges) {
