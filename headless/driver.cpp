@@ -114,6 +114,11 @@ int ScriptDriver::run(std::istream& script, std::ostream& errors) {
       return 2;
     }
     out_.flush();
+    // The app ended itself: the rest of the script has nothing to act on.
+    if (host_.quitRequested() && !quit_) {
+      host_.shutdown();
+      quit_ = true;
+    }
   }
   return 0;
 }

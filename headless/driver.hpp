@@ -13,7 +13,8 @@ namespace zr {
 class ScriptDriver {
  public:
   ScriptDriver(Host& host, Store& store, double fps, std::ostream& out);
-  // 0 at the end of the script (or after `app quit`), 2 for an unknown command or bad argument.
+  // 0 at the end of the script (or after `app quit`, or once the app has ended itself), 2 for
+  // an unknown command or bad argument.
   int run(std::istream& script, std::ostream& errors);
   void runFrames(double seconds);
   // Prints something the user must be told, as {"notice": text}.

@@ -6,6 +6,7 @@
 #include "driver.hpp"
 #include "platform/asio_network.hpp"
 #include "platform/clock.hpp"
+#include "platform/desktop_apps.hpp"
 #include "platform/sqlite_store.hpp"
 #include "scenes/scenes.hpp"
 #include "zone_remote/version.hpp"
@@ -65,7 +66,12 @@ int main(int argc, char** argv) {
       clock = std::make_unique<zr::ScaledClock>(timeScale);
     zr::DebugLog log;
     if (store.notice()) log.write(*store.notice());
-    zr::AppWorld world{store, network, {}};
+    // With no desktop here, starting an app and opening an address are only logged.
+    zr::DesktopAppsAndLinks apps(
+        store, log,
+        {[&log](const std::string& command) { log.write("start app: " + command); },
+         [&log](const std::string& address) { log.write("open address: " + address); }});
+    zr::AppWorld world{store, network, {}, apps, {}};
     zr::Host host(*clock, log);
     zr::registerScenes(host, world);
     host.loadScene(zr::kMainSceneIndex);

@@ -55,6 +55,16 @@ const std::pair<const char*, Method> kOperations[] = {
     {"Mute_control_CK", &control_v1::Mute_control_CK},
     {"POWER_BUTTON_1", &control_v1::POWER_BUTTON_1},
     {"POWER_BUTTON_CK_1", &control_v1::POWER_BUTTON_CK_1},
+    // Companion app, notices and scene switches.
+    {"APPCK", &control_v1::APPCK},
+    {"呼叫安卓app", &control_v1::呼叫安卓app},
+    {"啟動提示視窗", &control_v1::啟動提示視窗},
+    {"關閉提示視窗", &control_v1::關閉提示視窗},
+    {"mobile_phone_ck_BT", &control_v1::mobile_phone_ck_BT},
+    {"Automatic_connection_001", &control_v1::Automatic_connection_001},
+    {"切換場景1", &control_v1::切換場景1},
+    {"切換場景2", &control_v1::切換場景2},
+    {"切換場景01", &control_v1::切換場景01},
     // Called by the code itself, reachable by name for scripts and tests.
     {"analysis", &control_v1::analysis},
     {"analysis1", &control_v1::analysis1},

@@ -12,6 +12,7 @@
 #include "controller/shared.hpp"
 #include "controller/zone_query.hpp"
 #include "link/link.hpp"
+#include "platform/apps_and_links.hpp"
 #include "platform/host.hpp"
 #include "platform/network.hpp"
 #include "platform/store.hpp"
@@ -54,6 +55,8 @@ struct ControllerServices {
   Host& host;
   Store& store;
   Network& network;
+  // Other apps and web addresses.
+  AppsAndLinks& apps;
 };
 
 class control_v1 : public Component, public std::enable_shared_from_this<control_v1> {
@@ -142,6 +145,17 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   void min_bt_4();
   void min_bt_5();
   void min_bt_6();
+
+  // Companion app, notices and scene switches.
+  void APPCK();
+  void 呼叫安卓app();
+  void 啟動提示視窗();
+  void 關閉提示視窗();
+  void mobile_phone_ck_BT();
+  void Automatic_connection_001();
+  void 切換場景1();
+  void 切換場景2();
+  void 切換場景01();
 
   // Writes a command text through the link's writer. Throws without a link, or once it is
   // closed or lost.

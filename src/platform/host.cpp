@@ -166,7 +166,15 @@ void Host::after(double seconds, std::string what, std::function<void()> call) {
 
 std::optional<std::string> Host::call(const std::string& component, const std::string& operation,
                                       const std::string& argument) {
-  Component* c = scene_ ? scene_->component(component) : nullptr;
+  // The operation may load another scene at once, which ends this one: the component and its
+  // operation live on until the call returns.
+  std::shared_ptr<Component> c;
+  if (scene_) {
+    const auto& all = scene_->components();
+    auto it = std::find_if(all.begin(), all.end(),
+                           [&](const auto& entry) { return entry.first == component; });
+    if (it != all.end()) c = it->second;
+  }
   const Component::Operation* op = c ? c->operation(operation) : nullptr;
   event();
   // A widget bound to an operation that is not there fails like any other handler.

@@ -1,3 +1,4 @@
+#include "gestures/tilt_watchers.hpp"
 #include "scenes/scenes.hpp"
 
 namespace zr {
@@ -43,8 +44,9 @@ std::unique_ptr<Scene> makeMainScene(Host& host, AppWorld& world) {
   w.get<Image>("VO_CK_image_ALL").setPicture("img/bg_led_off");
 
   auto controller = scene->add(
-      kControllerName, std::make_shared<control_v1>(
-                           world.statics, ControllerServices{host, world.store, world.network}, w));
+      kControllerName,
+      std::make_shared<control_v1>(
+          world.statics, ControllerServices{host, world.store, world.network, world.apps}, w));
   control_v1* c = controller.get();
   w.get<Slider>("Slider1").onChange([c](double) { c->Write_V0_CK(); });
   w.get<Slider>("Slider_BALANCE").onChange([c](double) { c->Write_BALANCE_CK(); });
@@ -57,6 +59,11 @@ std::unique_ptr<Scene> makeMainScene(Host& host, AppWorld& world) {
         .onChange([&typed](const std::string& text) { typed.setText(text); });
   }
   addNamesAndGestures(*scene, host, world, *c);
+
+  // Tilt: to the overview on one side, to the shortcuts on the other.
+  auto tilt = scene->add("手機翻轉02", std::make_shared<手機翻轉02>(host, world.orientation));
+  tilt->text = &w.add<Label>("tilt_text");
+  scene->add("手機翻轉", std::make_shared<手機翻轉>(host));
   return scene;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/debug_log.hpp"
 #include "platform/host.hpp"
 #include "scenes/scenes.hpp"
+#include "support/recording_apps.hpp"
 
 namespace zr::testing {
 
@@ -19,7 +20,7 @@ class TestApp {
   static constexpr double kFrame = 1.0 / 60;
 
   TestApp(Clock& clock, Network& network, Store& store)
-      : world{store, network, {}}, host(clock, log) {
+      : world{store, network, {}, apps, {}}, host(clock, log) {
     registerScenes(host, world);
   }
   ~TestApp() { host.shutdown(); }
@@ -67,6 +68,7 @@ class TestApp {
   }
 
   DebugLog log;
+  RecordingApps apps;
   AppWorld world;
   Host host;
 

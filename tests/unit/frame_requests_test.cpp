@@ -62,7 +62,8 @@ TEST_F(FrameRequestsTest, ARequestWaitingForTheLinkAsksForFramesOnceTheLinkIsUp)
 
 TEST_F(FrameRequestsTest, AZonePressRunsItsFrameAtOnceThenSleepsUntilTheStatusIsDue) {
   Host& host = app.host;
-  app.runFor(1);
+  // Past the tilt watcher's arming, the last delayed call of scene start.
+  app.runFor(2.5);
   ASSERT_EQ(host.nextFrame(), std::nullopt) << "idle once linked and shown";
   host.call(kControllerName, "b3_button");
   const double pressed = clock.now();

@@ -76,6 +76,34 @@ TEST_F(HostTest, LogsWhatEscapesAHandlerAFrameOrADelayedCallAndGoesOn) {
   EXPECT_EQ(std::count(events.begin(), events.end(), "second delayed call ran"), 1);
 }
 
+// Loads another scene from its operation, then still uses itself.
+class Jumper : public Component {
+ public:
+  Jumper(Host& host, std::vector<std::string>& events) : events_(events) {
+    expose("jump", [this, &host] {
+      host.loadScene(0);
+      events_.push_back(said_);
+    });
+  }
+
+ private:
+  std::vector<std::string>& events_;
+  std::string said_ = "jumped";
+};
+
+TEST_F(HostTest, AnOperationThatReplacesItsSceneFinishesOnALiveComponent) {
+  host.registerScene(2, [this](Host& h, int i) {
+    auto scene = std::make_unique<Scene>(i);
+    scene->add("jumper", std::make_shared<Jumper>(h, events));
+    return scene;
+  });
+  host.loadScene(2);
+  events.clear();
+  EXPECT_EQ(host.call("jumper", "jump"), std::nullopt);
+  EXPECT_EQ(host.sceneIndex(), 0);
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "jumped"}));
+}
+
 TEST_F(HostTest, CallsReachOperationsByNameWithTheirArgument) {
   EXPECT_EQ(host.call("probe", "echo", "x y"), std::nullopt);
   EXPECT_EQ(events.back(), "echo x y");

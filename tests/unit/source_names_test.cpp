@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "support/memory_network.hpp"
 #include "platform/sqlite_store.hpp"
+#include "support/memory_network.hpp"
 #include "support/test_app.hpp"
 
 namespace zr {

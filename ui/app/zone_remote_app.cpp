@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 
+#include "desktop_hooks.hpp"
+
 // The QML module's type registration. The module lives in a static library without a plugin, so
 // the app calls it itself; nothing else would pull it into the link.
 void qml_register_types_ZoneRemote();
@@ -20,10 +22,13 @@ constexpr const char* kFontFamily = "WenQuanYi Micro Hei";
 ZoneRemoteApp::ZoneRemoteApp(const AppOptions& options)
     : store_(options.storePath),
       log_(options.log),
-      world_{store_, network_, {}},
+      apps_(store_, log_, desktopHooks()),
+      world_{store_, network_, {}, apps_, {}},
       host_(clock_, log_),
       bridge_(host_),
-      driver_(host_) {
+      driver_(host_),
+      tilt_(host_),
+      orientation_(world_.orientation) {
   if (!options.phoneAddress.empty()) network_.setOwnAddresses({{options.phoneAddress, true}});
   if (const auto& notice = store_.notice()) {
     log_.write(*notice);
@@ -49,6 +54,8 @@ QQuickWindow* ZoneRemoteApp::open() {
                      : qobject_cast<QQuickWindow*>(engine_.rootObjects().first());
   if (!window) return nullptr;
   driver_.watch(window);
+  tilt_.watch(window);
+  orientation_.watch(window);
   return window;
 }
 

@@ -4,13 +4,16 @@
 
 #include "app_options.hpp"
 #include "host_driver.hpp"
+#include "orientation_follower.hpp"
 #include "platform/asio_network.hpp"
 #include "platform/clock.hpp"
 #include "platform/debug_log.hpp"
+#include "platform/desktop_apps.hpp"
 #include "platform/host.hpp"
 #include "platform/sqlite_store.hpp"
 #include "scene_bridge.hpp"
 #include "scenes/scenes.hpp"
+#include "tilt_input.hpp"
 
 class QQuickWindow;
 
@@ -38,10 +41,13 @@ class ZoneRemoteApp {
   AsioNetwork network_;
   RealClock clock_;
   DebugLog log_;
+  DesktopAppsAndLinks apps_;
   AppWorld world_;
   Host host_;
   SceneBridge bridge_;
   HostDriver driver_;
+  TiltInput tilt_;
+  OrientationFollower orientation_;
   // Last, so the screens go before what they show.
   QQmlApplicationEngine engine_;
 };

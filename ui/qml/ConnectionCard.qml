@@ -113,8 +113,7 @@ Card {
                 anchors.left: gear.right
                 anchors.leftMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
-                operation: "自動連線"
-                button: "自動連線連線按鈕"
+                operation: "啟動提示視窗"
                 text: "Search"
             }
             FlatButton {

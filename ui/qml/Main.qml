@@ -15,7 +15,8 @@ Window {
         anchors.fill: parent
         // The page takes the keys.
         focus: true
-        sourceComponent: Bridge.scene === 0 ? mainScreen : Bridge.scene === 4 ? pausePage : placeholder
+        // The exit scene ends the app on its first frame and shows nothing.
+        sourceComponent: Bridge.scene === 0 ? mainScreen : Bridge.scene === 1 ? overviewPage : Bridge.scene === 2 ? shortcutsPage : Bridge.scene === 4 ? pausePage : null
     }
     Rectangle {
         id: notice
@@ -58,15 +59,18 @@ Window {
         MainScreen {}
     }
     Component {
+        id: overviewPage
+
+        OverviewPage {}
+    }
+    Component {
+        id: shortcutsPage
+
+        ShortcutsPage {}
+    }
+    Component {
         id: pausePage
 
         PausePage {}
-    }
-    Component {
-        id: placeholder
-
-        PlaceholderPage {
-            scene: Bridge.scene
-        }
     }
 }

@@ -204,6 +204,9 @@ Item {
             ConnectionCard {
                 width: parent.width
             }
+            MoreCard {
+                width: parent.width
+            }
         }
     }
     TonePanel {
@@ -219,6 +222,12 @@ Item {
         anchors.fill: parent
     }
     SlotNamesPanel {
+        anchors.fill: parent
+    }
+    SearchConfirmation {
+        anchors.fill: parent
+    }
+    PhoneAddressPanel {
         anchors.fill: parent
     }
 }

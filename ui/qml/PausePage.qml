@@ -1,5 +1,7 @@
 import QtQuick
+import ZoneRemote
 
+// Shown while the app is paused; three dots take turns while it waits to go back.
 Item {
     Column {
         anchors.centerIn: parent
@@ -19,6 +21,38 @@ Item {
             color: Theme.dim
             font.family: Theme.font
             font.pixelSize: 15
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 14
+
+            Repeater {
+                model: 3
+
+                Item {
+                    id: slot
+                    required property int index
+
+                    width: 18
+                    height: 18
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 9
+                        color: Theme.cardBorder
+                    }
+                    ShownPanel {
+                        panel: "取筷圖示" + (slot.index + 1)
+
+                        Rectangle {
+                            width: 18
+                            height: 18
+                            radius: 9
+                            color: Theme.accent
+                        }
+                    }
+                }
+            }
         }
     }
 }

@@ -1,0 +1,42 @@
+#include "platform/desktop_apps.hpp"
+
+#include "platform/network.hpp"
+#include "settings/keys.hpp"
+
+namespace zr {
+
+namespace {
+
+class CommandLaunch : public AppLaunch {
+ public:
+  CommandLaunch(const std::string& package, std::string command)
+      : AppLaunch(package), command(std::move(command)) {}
+  const std::string command;
+};
+
+}  // namespace
+
+DesktopAppsAndLinks::DesktopAppsAndLinks(Store& store, DebugLog& log, Hooks hooks)
+    : store_(store), log_(log), hooks_(std::move(hooks)) {}
+
+std::unique_ptr<AppLaunch> DesktopAppsAndLinks::launchFor(const std::string& package) {
+  const auto command = store_.find(settings::appCommandKey(package));
+  if (!command || command->find_first_not_of(" \t") == std::string::npos) return nullptr;
+  return std::make_unique<CommandLaunch>(package, *command);
+}
+
+void DesktopAppsAndLinks::start(const AppLaunch* launch) {
+  const auto* command = dynamic_cast<const CommandLaunch*>(launch);
+  if (!command) throw AppError("no app to start: it is not installed");
+  hooks_.run(command->command);
+}
+
+void DesktopAppsAndLinks::openAddress(const std::string& address) {
+  if (loopbackOnly()) {
+    log_.write("not opened under ZONE_REMOTE_LOOPBACK_ONLY: " + address);
+    return;
+  }
+  hooks_.open(address);
+}
+
+}  // namespace zr

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/apps_and_links.hpp"
+#include "platform/debug_log.hpp"
+#include "platform/store.hpp"
+
+namespace zr {
+
+// Apps and links on a desktop, which has no package manager: a package counts as installed when
+// the user has stored a command line for it, and starting it runs that command. With
+// ZONE_REMOTE_LOOPBACK_ONLY=1 a web address is written to the debug log and never opened.
+class DesktopAppsAndLinks : public AppsAndLinks {
+ public:
+  struct Hooks {
+    // Start the command line as its own program, without a shell; throw AppError on failure.
+    std::function<void(const std::string& command)> run;
+    // Open the address; throw AppError when nothing opens it.
+    std::function<void(const std::string& address)> open;
+  };
+
+  DesktopAppsAndLinks(Store& store, DebugLog& log, Hooks hooks);
+
+  std::unique_ptr<AppLaunch> launchFor(const std::string& package) override;
+  void start(const AppLaunch* launch) override;
+  void openAddress(const std::string& address) override;
+
+ private:
+  Store& store_;
+  DebugLog& log_;
+  Hooks hooks_;
+};
+
+}  // namespace zr

@@ -1,0 +1,59 @@
+import QtQuick
+
+// Scene 2: every gesture with the key or button that does the same.
+LandscapePage {
+    id: page
+    title: "Gestures and keys"
+
+    readonly property var rows: [["Tilt right", "Ctrl+Right (hold)", "Overview"], ["Tilt left", "Ctrl+Left (hold)", "This page"], ["Tilt left on a landscape page", "Ctrl+Left (hold)", "Back to the main screen"], ["Swipe left or right over the zones", "", "The next or the previous zone"], ["Long press on a zone", "", "Rename the zones"]]
+
+    Column {
+        anchors.fill: parent
+        spacing: 8
+
+        Repeater {
+            model: page.rows
+
+            Row {
+                required property var modelData
+
+                spacing: 12
+
+                Text {
+                    width: 270
+                    text: parent.modelData[0]
+                    color: Theme.text
+                    font.family: Theme.font
+                    font.pixelSize: 15
+                }
+                Text {
+                    width: 160
+                    text: parent.modelData[1]
+                    color: Theme.accent
+                    font.family: Theme.font
+                    font.pixelSize: 15
+                    font.bold: true
+                }
+                Text {
+                    width: 260
+                    text: parent.modelData[2]
+                    color: Theme.dim
+                    font.family: Theme.font
+                    font.pixelSize: 15
+                }
+            }
+        }
+        Text {
+            width: parent.width
+            wrapMode: Text.WordWrap
+            text: "A page follows a tilt two seconds after it opens. A tilt still held when a page opens counts once it has been let go. Every gesture also has a button: Overview and Shortcuts on the main screen, Back on these pages."
+            color: Theme.dim
+            font.family: Theme.font
+            font.pixelSize: 13
+        }
+        FlatButton {
+            operation: "ExitButton.quit"
+            text: "Quit Zone Remote"
+        }
+    }
+}
