@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
+#include <algorithm>
 
 #include "app_window.hpp"
 #include "recording_relay.hpp"
@@ -110,6 +111,19 @@ TEST_F(MainScreenTest, FourZoneLayoutHidesZonesFiveAndSix) {
   // Before any status the screen shows its starting pictures.
   EXPECT_EQ(source("POWER_BUTTON_Image"), kArt + "POWER_OFF_1.svg");
   EXPECT_EQ(source("image_b7"), kArt + "image_b7_off.svg");
+}
+
+TEST_F(MainScreenTest, TheFirstQueryLeavesBeforeTheScreensLoadAndTheSceneGraphIsLogged) {
+  sim::AmpServerThread amp(device("127.0.40.91"));
+  open("127.0.40.91");
+  const auto lines = app_->host().log().take();
+  const auto query = std::find(lines.begin(), lines.end(), "?11\n\r");
+  const auto chosen =
+      std::find(lines.begin(), lines.end(), "scene graph: QT_QUICK_BACKEND=software, as set");
+  ASSERT_NE(query, lines.end());
+  ASSERT_NE(chosen, lines.end());
+  // The choice is written just before the QML loads.
+  EXPECT_LT(query, chosen);
 }
 
 TEST_F(MainScreenTest, PauseShowsItsPageThenANewMainScreenTakesClicks) {

@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 
 #include "desktop_hooks.hpp"
+#include "scene_graph_backend.hpp"
 
 // The QML module's type registration. The module lives in a static library without a plugin, so
 // the app calls it itself; nothing else would pull it into the link.
@@ -46,6 +47,7 @@ QQuickWindow* ZoneRemoteApp::open() {
   host_.loadScene(kMainSceneIndex);
   driver_.start();
 
+  log_.write(chooseSceneGraphBackend());
   qml_register_types_ZoneRemote();
   bridge_.attach(engine_);
   engine_.load(QUrl(QStringLiteral("qrc:/ZoneRemote/Main.qml")));
