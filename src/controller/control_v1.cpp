@@ -65,6 +65,14 @@ const std::pair<const char*, Method> kOperations[] = {
     {"切換場景1", &control_v1::切換場景1},
     {"切換場景2", &control_v1::切換場景2},
     {"切換場景01", &control_v1::切換場景01},
+    // Units, zone counts and party mode.
+    {"MASTER_machine", &control_v1::MASTER_machine},
+    {"SLAVE1_machine", &control_v1::SLAVE1_machine},
+    {"SLAVE2_machine", &control_v1::SLAVE2_machine},
+    {"切換1", &control_v1::切換1},
+    {"切換2", &control_v1::切換2},
+    {"切換3", &control_v1::切換3},
+    {"partymode_ckck3f_play", &control_v1::partymode_ckck3f_play},
     // Called by the code itself, reachable by name for scripts and tests.
     {"analysis", &control_v1::analysis},
     {"analysis1", &control_v1::analysis1},

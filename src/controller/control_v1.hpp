@@ -157,6 +157,15 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   void 切換場景2();
   void 切換場景01();
 
+  // Units, zone counts and party mode.
+  void MASTER_machine();
+  void SLAVE1_machine();
+  void SLAVE2_machine();
+  void partymode_ckck3f_play();
+  void 切換1();
+  void 切換2();
+  void 切換3();
+
   // Writes a command text through the link's writer. Throws without a link, or once it is
   // closed or lost.
   void send(const std::string& text);
@@ -230,6 +239,7 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   ZoneQuery powerQuery{statusLines};
   ZoneQuery muteQuery{statusLines};
   ZoneQuery unitRefreshQuery{statusLines};
+  ZoneQuery partyQuery{statusLines};
 
   // Widgets of the main screen.
 #define ZR_LABEL_FIELD(name) Label& name;
@@ -281,6 +291,19 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   void relabel();
   void partySwitch();
   void partyRestore();
+
+  // Units, zone counts and party mode.
+  void switchUnit(int unit);
+  void storeZoneCount(int unit, const Dropdown& picker, const char* logPrefix);
+  // The zone-count drop-down item stored for `unit`; a value the drop-down does not offer
+  // reads as six zones.
+  int storedZoneCount(int unit);
+  bool storedPartyMode(int unit);
+  // Party mode, its next switch and the party button's picture, always together.
+  void showPartyMode(bool on);
+  void partyRestoreLines();
+  // The restore's lines wait for the unit refresh's answer; a newer restore replaces them.
+  bool partyLinesPending_ = false;
 
   void setPowerDependentControls(bool on);
   void sendUnitSourceAndVolume(const std::string& unit);

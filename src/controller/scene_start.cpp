@@ -1,5 +1,4 @@
 #include "controller/control_v1.hpp"
-#include "controller/parse.hpp"
 #include "settings/keys.hpp"
 
 namespace zr {
@@ -9,6 +8,7 @@ void control_v1::start() {
 
   machine.set("1");
   log("machine==" + machine.get());
+  after(0.5, "partymode_ckck3f_play", &control_v1::partymode_ckck3f_play);
 
   masterbutton01.setPicture(MASTER_ON);
   masterbutton02.setPicture(MASTER_OFF);
@@ -25,12 +25,9 @@ void control_v1::start() {
   store.write(settings::kMobilePhoneIP, ip4);
   store.save();
 
-  zonepickS1.setItem(
-      parseDecimal(store.read(settings::zoneCountKey(1), settings::kZoneCountDefault)));
-  zonepickS2.setItem(
-      parseDecimal(store.read(settings::zoneCountKey(2), settings::kZoneCountDefault)));
-  zonepickS3.setItem(
-      parseDecimal(store.read(settings::zoneCountKey(3), settings::kZoneCountDefault)));
+  zonepickS1.setItem(storedZoneCount(1));
+  zonepickS2.setItem(storedZoneCount(2));
+  zonepickS3.setItem(storedZoneCount(3));
   const bool sixZones = zonepickS1.item() == 0;
   切換機器要關閉選項1.setShown(sixZones);
   切換機器要關閉選項2.setShown(sixZones);
@@ -41,7 +38,9 @@ void control_v1::start() {
     zoneLabel(zone).setText(
         store.read(settings::zoneNameKey(machine.get(), zone), settings::zoneNameDefault(zone)));
 
-  image_b10.setPicture(image_b10_off);
+  // Party mode follows unit 1 from the start, whatever the last visit left on: the restore
+  // 0.5 s later only sends its lines.
+  showPartyMode(storedPartyMode(1));
   Text_b10.setColour(colours::kWhite);
 
   IP_CK.set(store.read(settings::kIP_CK, settings::kDefaultAddress));
@@ -60,7 +59,6 @@ void control_v1::start() {
 
   image_b8.setPicture(image_b8_off);
   image_b9.setPicture(image_b9_off);
-  image_b10.setPicture(image_b10_off);
   Text_b8.setColour(colours::kWhite);
   Text_b9.setColour(colours::kWhite);
   Text_b10.setColour(colours::kWhite);

@@ -8,9 +8,21 @@ namespace {
 int unitNumber(const std::string& unit) { return unit.empty() ? 0 : unit[0] - '0'; }
 }  // namespace
 
+bool control_v1::storedPartyMode(int unit) {
+  return services_.store.read(settings::partyModeKey(unit), settings::kPartyModeDefault) == "1";
+}
+
+void control_v1::showPartyMode(bool on) {
+  parymode = on;
+  parymode_CK = !on;
+  image_b10.setPicture(on ? image_b10_on : image_b10_off);
+}
+
 void control_v1::partySwitch() {
   Store& store = services_.store;
   const std::string unit = machine.get();
+  // The switch decides now; lines a restore still holds would undo it.
+  partyLinesPending_ = false;
   if (parymode_CK) {
     image_b10.setPicture(image_b10_on);
     Select_button1 = 0;
@@ -20,7 +32,7 @@ void control_v1::partySwitch() {
     store.save();
     log("read_power.ToString() 數值=" + read_power.get());
     const std::string text = protocol::zoneQuery(unit, BT01_Data);
-    send(text);
+    sendQuery(partyQuery, text);
     log(text);
     after(0.2, "analysis1", &control_v1::analysis1);
   } else {
@@ -35,20 +47,24 @@ void control_v1::partySwitch() {
   }
 }
 
-// Brings party mode in line with what is stored for the selected unit.
+// Brings party mode in line with what is stored for the selected unit. A unit switch and the
+// restore after scene start each ask the unit for its state first: the lines wait for that
+// answer, so one unit's zones never get another unit's source and volume.
 void control_v1::partyRestore() {
-  Store& store = services_.store;
-  log("partymode_ck=" + store.read(settings::partyModeKey(1), settings::kPartyModeDefault));
+  log("partymode_ck=" +
+      services_.store.read(settings::partyModeKey(1), settings::kPartyModeDefault));
   partymode_ckck = false;
-  const std::string unit = machine.get();
-  if (store.read(settings::partyModeKey(unitNumber(unit)), settings::kPartyModeDefault) != "1") {
-    image_b10.setPicture(image_b10_off);
-    return;
-  }
-  parymode_CK = false;
-  parymode = true;
-  image_b10.setPicture(image_b10_on);
-  sendUnitSourceAndVolume(unit);
+  const bool on = storedPartyMode(unitNumber(machine.get()));
+  showPartyMode(on);
+  partyLinesPending_ = on;
+  if (on) after(0.3, "partyRestoreLines", &control_v1::partyRestoreLines);
+}
+
+void control_v1::partyRestoreLines() {
+  if (!partyLinesPending_) return;
+  partyLinesPending_ = false;
+  if (!answered(unitRefreshQuery, "partyRestoreLines")) return;
+  sendUnitSourceAndVolume(machine.get());
 }
 
 }  // namespace zr

@@ -4,14 +4,15 @@
 
 namespace zr::testing {
 
-// Linked to the model device, zone 1's status applied and the slider lock open again, so every
-// control acts at once; the bytes so far already seen.
+// Linked to the model device, zone 1's status applied, the slider lock open again and the unit
+// refresh after scene start checked, so every control acts at once; the bytes so far already
+// seen.
 class AudioAppTest : public MemoryAppTest {
  protected:
   void SetUp() override {
     withDevice();
     load();
-    app.runFor(0.7);
+    app.runFor(0.9);
     wire();
   }
   sim::AmpChain& device() { return network.chain(kDevice); }

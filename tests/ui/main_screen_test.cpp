@@ -12,6 +12,9 @@
 namespace zr::ui {
 namespace {
 
+// Zone 1 asked for on the first frame, then twice by the unit refresh 0.5 s after scene start.
+const std::string kStartUp = "?11\n\r\n?11\n\r\n?11\n\r\n";
+
 class MainScreenTest : public AppWindowTest {
  protected:
   // A zone's status has been applied (the slider lock closed for it) and the lock has reopened.
@@ -39,7 +42,7 @@ TEST_F(MainScreenTest, ZoneThreeThenVolumeDragGoOnTheWireAndShow) {
   open("127.0.40.10", {{"min_bt13", "客廳"}, {"min_bt14", "書房"}});
 
   ASSERT_TRUE(statusShown("POWER_OFF_1"));
-  ASSERT_EQ(relay.sent(), "?11\n\r\n");
+  ASSERT_EQ(relay.sent(), kStartUp);
   EXPECT_FALSE(item("Slider1")->isEnabled());
   EXPECT_TRUE(item("image_b5")->isVisible());
   EXPECT_TRUE(item("image_b6")->isVisible());
@@ -47,7 +50,7 @@ TEST_F(MainScreenTest, ZoneThreeThenVolumeDragGoOnTheWireAndShow) {
   click("b3_button");
   ASSERT_TRUE(statusShown("POWER_ON_1"));
   EXPECT_TRUE(widget<Slider>("Slider1").enabled());
-  EXPECT_EQ(relay.sent(), "?11\n\r\n?13\n\r\n");
+  EXPECT_EQ(relay.sent(), kStartUp + "?13\n\r\n");
   EXPECT_EQ(source("POWER_BUTTON_Image"), kArt + "POWER_ON_1.svg");
   EXPECT_EQ(source("image_b3"), kArt + "Sprite_true.svg");
   for (const char* other : {"image_b1", "image_b2", "image_b4", "image_b5", "image_b6"})
@@ -62,9 +65,9 @@ TEST_F(MainScreenTest, ZoneThreeThenVolumeDragGoOnTheWireAndShow) {
   EXPECT_EQ(source("VO_CK_image_ALL"), kArt + "img/bg_led_on_9.svg");
 
   drag("Slider1", 12, 25);
-  ASSERT_TRUE(waitFor([&] { return relay.sent().size() > 12; }));
+  ASSERT_TRUE(waitFor([&] { return relay.sent().size() > kStartUp.size() + 6; }));
   ASSERT_TRUE(waitFor([&] { return amp.server().zone("127.0.40.11", '1', 3).volume == "25"; }));
-  EXPECT_EQ(relay.sent(), "?11\n\r\n?13\n\r\n<13VO25\n\r\n");
+  EXPECT_EQ(relay.sent(), kStartUp + "?13\n\r\n<13VO25\n\r\n");
   EXPECT_EQ(widget<Slider>("Slider1").value(), 25.0);
   EXPECT_EQ(item("Slider1")->property("value").toDouble(), 25.0);
   EXPECT_EQ(text("VO_CK_TEXT"), QStringLiteral("25"));
@@ -92,7 +95,7 @@ TEST_F(MainScreenTest, HeaderClearsTheHighlightsAndSendsNothing) {
   EXPECT_EQ(colour("Text_b11"), QColor(Qt::black));
   EXPECT_EQ(text("Text_b11"), QStringLiteral("ZONE1"));
   EXPECT_EQ(controller().Select_button_RX, 11);
-  EXPECT_EQ(relay.sent(), "?11\n\r\n");
+  EXPECT_EQ(relay.sent(), kStartUp);
 }
 
 TEST_F(MainScreenTest, FourZoneLayoutHidesZonesFiveAndSix) {
@@ -138,11 +141,11 @@ TEST_F(MainScreenTest, PauseShowsItsPageThenANewMainScreenTakesClicks) {
 
   // The pause page goes back to a freshly built main screen, which connects again.
   app_->host().pause(false);
-  ASSERT_TRUE(waitFor([&] { return onMainScreen() && relay.sent() == "?11\n\r\n?11\n\r\n"; }));
+  ASSERT_TRUE(waitFor([&] { return onMainScreen() && relay.sent() == kStartUp + kStartUp; }));
   ASSERT_TRUE(statusShown("POWER_OFF_1"));
   EXPECT_EQ(app_->bridge().scene(), kMainSceneIndex);
   click("b3_button");
-  ASSERT_TRUE(waitFor([&] { return relay.sent() == "?11\n\r\n?11\n\r\n?13\n\r\n"; }));
+  ASSERT_TRUE(waitFor([&] { return relay.sent() == kStartUp + kStartUp + "?13\n\r\n"; }));
   EXPECT_EQ(source("image_b3"), kArt + "Sprite_true.svg");
 }
 
@@ -157,7 +160,7 @@ TEST_F(MainScreenTest, PowerOnZoneTwoThenVolumeAndSourceFourFromThePanel) {
                        {"source16", ""}});
   ASSERT_TRUE(statusShown("POWER_OFF_1"));
   click("b2_button");
-  ASSERT_TRUE(waitFor([&] { return relay.sent() == "?11\n\r\n?12\n\r\n"; }));
+  ASSERT_TRUE(waitFor([&] { return relay.sent() == kStartUp + "?12\n\r\n"; }));
   ASSERT_TRUE(statusShown("POWER_OFF_1"));
   // An off zone: everything but the power button looks and acts disabled.
   EXPECT_FALSE(item("Slider1")->isEnabled());
@@ -170,7 +173,7 @@ TEST_F(MainScreenTest, PowerOnZoneTwoThenVolumeAndSourceFourFromThePanel) {
   click("POWER_BUTTON");
   ASSERT_TRUE(waitFor([&] { return amp.server().zone("127.0.40.71", '1', 2).power == '1'; }));
   ASSERT_TRUE(waitFor([&] { return picture("POWER_BUTTON_Image") == "POWER_ON_1"; }));
-  EXPECT_EQ(relay.sent(), "?11\n\r\n?12\n\r\n?12\n\r\n<12PR01\n\r\n");
+  EXPECT_EQ(relay.sent(), kStartUp + "?12\n\r\n?12\n\r\n<12PR01\n\r\n");
   EXPECT_EQ(source("POWER_BUTTON_Image"), kArt + "POWER_ON_1.svg");
   EXPECT_TRUE(item("Slider1")->isEnabled());
   EXPECT_EQ(item("Slider1")->opacity(), 1.0);
@@ -213,8 +216,9 @@ TEST_F(MainScreenTest, PowerOnZoneTwoThenVolumeAndSourceFourFromThePanel) {
   click("source4_1_CK");
   ASSERT_TRUE(waitFor([&] { return amp.server().zone("127.0.40.71", '1', 2).source == "04"; }));
   EXPECT_EQ(relay.sent(),
-            "?11\n\r\n?12\n\r\n?12\n\r\n<12PR01\n\r\n<12VO25\n\r\n<12BL13\n\r\n<12BS05\n\r\n"
-            "<12CH04\n\r\n");
+            kStartUp +
+                "?12\n\r\n?12\n\r\n<12PR01\n\r\n<12VO25\n\r\n<12BL13\n\r\n<12BS05\n\r\n"
+                "<12CH04\n\r\n");
   for (int n = 1; n <= 6; ++n)
     EXPECT_EQ(source(QStringLiteral("image_CH%1").arg(n)),
               kArt + (n == 4 ? "CH_true.svg" : "CH_false.svg"))
@@ -233,7 +237,7 @@ TEST_F(MainScreenTest, ADragAcrossTheZonesStepsAndAHeldZoneOpensItsRenamePanel) 
   open("127.0.40.50");
   ASSERT_TRUE(statusShown("POWER_OFF_1"));
   click("b2_button");
-  ASSERT_TRUE(waitFor([&] { return relay.sent() == "?11\n\r\n?12\n\r\n"; }));
+  ASSERT_TRUE(waitFor([&] { return relay.sent() == kStartUp + "?12\n\r\n"; }));
   // Swipes come back 0.8 s after a zone press.
   QTest::qWait(900);
   ASSERT_TRUE(controller().mDirection_ms_ck);
@@ -246,8 +250,8 @@ TEST_F(MainScreenTest, ADragAcrossTheZonesStepsAndAHeldZoneOpensItsRenamePanel) 
   QTest::mouseMove(window_, to);
   QTest::qWait(60);
   QTest::mouseRelease(window_, Qt::LeftButton, {}, to);
-  ASSERT_TRUE(waitFor([&] { return relay.sent().size() > 12; }));
-  EXPECT_EQ(relay.sent(), "?11\n\r\n?12\n\r\n?13\n\r\n");
+  ASSERT_TRUE(waitFor([&] { return relay.sent().size() > kStartUp.size() + 6; }));
+  EXPECT_EQ(relay.sent(), kStartUp + "?12\n\r\n?13\n\r\n");
   ASSERT_TRUE(waitFor([&] { return source("image_b3") == kArt + "Sprite_true.svg"; }));
   EXPECT_EQ(source("image_b2"), kArt + "Sprite_false.svg");
   EXPECT_FALSE(item("p3")->isVisible());
@@ -282,14 +286,14 @@ TEST_F(MainScreenTest, EveryGestureHasAPlainControlAndEveryControlAnAccessibleNa
   ASSERT_TRUE(statusShown("POWER_OFF_1"));
 
   click("Example_Hand.Right_1");
-  ASSERT_TRUE(waitFor([&] { return relay.sent() == "?11\n\r\n?12\n\r\n"; }));
+  ASSERT_TRUE(waitFor([&] { return relay.sent() == kStartUp + "?12\n\r\n"; }));
   ASSERT_TRUE(statusShown("POWER_OFF_1"));
   QTest::keyClick(window_, Qt::Key_Right);
   ASSERT_TRUE(waitFor([&] { return relay.sent().ends_with("?13\n\r\n"); }));
   ASSERT_TRUE(statusShown("POWER_OFF_1"));
   QTest::keyClick(window_, Qt::Key_Left);
   ASSERT_TRUE(waitFor([&] { return relay.sent().ends_with("?12\n\r\n"); }));
-  EXPECT_EQ(relay.sent(), "?11\n\r\n?12\n\r\n?13\n\r\n?12\n\r\n");
+  EXPECT_EQ(relay.sent(), kStartUp + "?12\n\r\n?13\n\r\n?12\n\r\n");
 
   click("OnButtonPressed.open");
   ASSERT_TRUE(waitFor([&] { return item("p3")->isVisible(); }));

@@ -162,17 +162,22 @@ TEST_F(FrameLoopTest, PartyButtonTwiceSwitchesOnWithThreeUnitLinesThenOff) {
   EXPECT_EQ(app.picture("image_b10"), "image_b10_off");
 }
 
-TEST_F(FrameLoopTest, PartyRestoreResendsSourceAndVolumeFromTheCache) {
+// The cache still holds another unit's zone; the lines follow the unit's own answer.
+TEST_F(FrameLoopTest, PartyRestoreSendsTheSourceAndVolumeTheUnitReportsAfterItsRefresh) {
+  network.chain(kDevice).apply("<21CH03");
+  network.chain(kDevice).apply("<21VO15");
   store.write("partymode_ck02", "1");
   c().machine.set("2");
   c().read_CH.set("05");
   c().read_V0.set("20");
-  c().partymode_ckck = true;
+  c().partymode_ckck3f_play();
   app.frames(1);
-  EXPECT_EQ(lines(), (std::vector<std::string>{"<20CH05", "<20VO20"}));
   EXPECT_TRUE(c().parymode);
   EXPECT_FALSE(c().parymode_CK);
+  EXPECT_EQ(app.picture("image_b10"), "image_b10_on");
   EXPECT_TRUE(app.logged("partymode_ck=0"));
+  app.runFor(0.3);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"?21", "?21", "<20CH03", "<20VO15"}));
 }
 
 }  // namespace

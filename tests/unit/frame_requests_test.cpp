@@ -64,6 +64,7 @@ TEST_F(FrameRequestsTest, AZonePressRunsItsFrameAtOnceThenSleepsUntilTheStatusIs
   Host& host = app.host;
   // Past the tilt watcher's arming, the last delayed call of scene start.
   app.runFor(2.5);
+  wire();  // the unit refresh after scene start
   ASSERT_EQ(host.nextFrame(), std::nullopt) << "idle once linked and shown";
   host.call(kControllerName, "b3_button");
   const double pressed = clock.now();

@@ -52,8 +52,9 @@ class UnansweredTest : public testing::AudioAppTest,
     device().apply("<11PR01");
     device().apply("<11MU01");
     load();
-    app.runFor(0.7);
+    app.runFor(0.9);
     wire();
+    app.log.take();  // the unit refresh after scene start has logged TT_TEST_ON
   }
 };
 

@@ -146,7 +146,7 @@ TEST_F(SceneStartTest, ASecondLoadKeepsClassWideStateButSelectsZoneOneOfTheMaste
   network.setDevice(kDevice, MemoryNetwork::Behaviour::Refusing);
   app.host.loadScene(kMainSceneIndex);
   EXPECT_EQ(c().machine.get(), "1");
-  EXPECT_TRUE(c().parymode);
+  EXPECT_FALSE(c().parymode);     // follows unit 1, whose party mode is not stored as on
   EXPECT_TRUE(c().Tcp_ck.get());  // left true by the first visit
   EXPECT_EQ(c().min_bt, 1);
   EXPECT_EQ(c().Select_button, 1);

@@ -126,20 +126,36 @@ TEST_F(StatusTest, AMalformedStatusEndsTheApplicationButTheLockStillReopens) {
 }
 
 TEST_F(StatusTest, PartyModeOnSendsPowerSourceAndVolumeToTheWholeUnitInOrder) {
+  for (const char* line : {"<21PR01", "<21CH04", "<21VO12"}) device().apply(line);
   c().machine.set("2");
-  c().read_power.set("1");
-  c().read_CH.set("04");
-  c().read_V0.set("12");
-  c().analysis1();
-  EXPECT_EQ(lines(), (std::vector<std::string>{"<20PR01", "<20CH04", "<20VO12"}));
+  c().b10_button();
+  app.frames(1);
+  app.runFor(0.25);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"?21", "<20PR01", "<20CH04", "<20VO12"}));
 }
 
 TEST_F(StatusTest, PartyModeWithoutASourceSendsOnlyThePowerLine) {
-  c().read_power.set("0");
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Silent);
   c().read_CH.set("0");
-  EXPECT_EQ(app.host.call(kControllerName, "analysis1"), "no source in the status yet: \"0\"");
-  EXPECT_EQ(lines(), (std::vector<std::string>{"<10PR00"}));
+  c().b10_button();
+  app.frames(1);
+  // The answer ends before the source: the cache keeps no second character.
+  network.sendToClients(kDevice, "#>11000000\r\n");
+  app.runFor(0.25);
+  EXPECT_TRUE(app.logged("analysis1: no source in the status yet: \"0\""));
+  EXPECT_EQ(lines(), (std::vector<std::string>{"?11", "<10PR00"}));
   EXPECT_FALSE(app.widget<Button>("TT_Source").interactable());
+}
+
+TEST_F(StatusTest, PartyModeOnWithoutAnAnswerSendsNothingToTheUnit) {
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Silent);
+  c().b10_button();
+  app.frames(1);
+  app.runFor(0.25);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"?11"}));
+  EXPECT_TRUE(app.logged("analysis1: no answer to ?11 yet; nothing done"));
+  EXPECT_TRUE(c().parymode);
+  EXPECT_EQ(store.saved().at("partymode_ck01"), "1");
 }
 
 }  // namespace

@@ -52,9 +52,10 @@ TEST_F(ZoneSelectionTest, TheHeaderClearsTheHighlightsOnEveryFrameAndLaterLinesC
   EXPECT_EQ(c().Select_button_RX, 11);
   EXPECT_EQ(c().BT01_Data, "1");
   EXPECT_EQ(wire(), "");
+  // The unit refresh 0.5 s after scene start asks for zone 11 too.
   app.runFor(0.6);
   app.widget<Slider>("Slider_BALANCE").setValue(3);
-  EXPECT_EQ(lines(), (std::vector<std::string>{"<111BL03"}));
+  EXPECT_EQ(lines(), (std::vector<std::string>{"?111", "?111", "<111BL03"}));
 }
 
 TEST_F(ZoneSelectionTest, AllZonesOnAndOffOnlyAfterTheDeviceHasAnswered) {
