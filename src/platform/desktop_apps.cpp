@@ -1,7 +1,6 @@
 #include "platform/desktop_apps.hpp"
 
 #include "platform/network.hpp"
-#include "settings/keys.hpp"
 
 namespace zr {
 
@@ -19,8 +18,12 @@ class CommandLaunch : public AppLaunch {
 DesktopAppsAndLinks::DesktopAppsAndLinks(Store& store, DebugLog& log, Hooks hooks)
     : store_(store), log_(log), hooks_(std::move(hooks)) {}
 
+std::string DesktopAppsAndLinks::commandKey(std::string_view package) {
+  return "app_command_" + std::string(package);
+}
+
 std::unique_ptr<AppLaunch> DesktopAppsAndLinks::launchFor(const std::string& package) {
-  const auto command = store_.find(settings::appCommandKey(package));
+  const auto command = store_.find(commandKey(package));
   if (!command || command->find_first_not_of(" \t") == std::string::npos) return nullptr;
   return std::make_unique<CommandLaunch>(package, *command);
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/apps_and_links.hpp"
 #include "platform/debug_log.hpp"
@@ -22,6 +23,9 @@ class DesktopAppsAndLinks : public AppsAndLinks {
   };
 
   DesktopAppsAndLinks(Store& store, DebugLog& log, Hooks hooks);
+
+  // The store key of a package's command line: "app_command_" + package.
+  static std::string commandKey(std::string_view package);
 
   std::unique_ptr<AppLaunch> launchFor(const std::string& package) override;
   void start(const AppLaunch* launch) override;

@@ -38,8 +38,4 @@ std::string labelRecordKey(std::string_view address, std::string_view infix, int
   return std::string(address) + std::string(infix) + n(record);
 }
 
-std::string appCommandKey(std::string_view package) {
-  return "app_command_" + std::string(package);
-}
-
 }  // namespace zr::settings

@@ -51,7 +51,5 @@ std::string labelRecordKey(std::string_view address, std::string_view infix, int
 // The app store's web address; a store page is this address followed by the page's path.
 inline constexpr const char* kAppStoreAddress = "app_store_address";
 inline constexpr const char* kAppStoreAddressDefault = "https://play.google.com";
-// "app_command_" + package: the command line that starts that app on a desktop.
-std::string appCommandKey(std::string_view package);
 
 }  // namespace zr::settings
