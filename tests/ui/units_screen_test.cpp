@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app_window.hpp"
+#include "recording_relay.hpp"
+#include "sim/amp_server.hpp"
+
+namespace zr::ui {
+namespace {
+
+// Zone 1 asked for on the first frame, then twice by the unit refresh 0.5 s after scene start.
+const std::string kStartUp = "?11\n\r\n?11\n\r\n?11\n\r\n";
+
+class UnitsScreenTest : public AppWindowTest {
+ protected:
+  // Scrolls the main screen so that `name` is inside the window, or back to the top.
+  void scrollTo(const QString& name) { scroll(item(name)); }
+  void scrollToTop() { scroll(nullptr); }
+
+  // Picks `choice` from a zone-count drop-down as a user does: open it, step, confirm.
+  void choose(const QString& picker, int choice) {
+    scrollTo(picker);
+    click(picker);
+    ASSERT_TRUE(waitFor([&] {
+      return item(picker)->property("popup").value<QObject*>()->property("opened").toBool();
+    }));
+    const int from = item(picker)->property("currentIndex").toInt();
+    for (int step = from; step < choice; ++step) QTest::keyClick(window_, Qt::Key_Down);
+    QTest::keyClick(window_, Qt::Key_Return);
+    scrollToTop();
+  }
+
+  // Zone labels 1 to 6 as the screen shows them.
+  QStringList zoneLabels() {
+    QStringList labels;
+    for (int zone = 1; zone <= 6; ++zone) labels << text(QStringLiteral("Text_b%1").arg(zone));
+    return labels;
+  }
+  bool zoneShown(int zone) { return item(QStringLiteral("image_b%1").arg(zone))->isVisible(); }
+
+ private:
+  void scroll(QQuickItem* target) {
+    for (QQuickItem* p = item("b1_button")->parentItem(); p; p = p->parentItem()) {
+      if (!p->inherits("QQuickFlickable")) continue;
+      auto* content = p->property("contentItem").value<QQuickItem*>();
+      const double y = target ? target->mapToItem(content, {0, 0}).y() - 200 : 0;
+      p->setProperty("contentY", std::max(0.0, y));
+      return;
+    }
+  }
+};
+
+sim::ServerOptions device(const std::string& address) {
+  sim::ServerOptions options;
+  options.addresses = {address};
+  options.recordLines = true;
+  return options;
+}
+
+TEST_F(UnitsScreenTest, ZoneCountsNumberTheUnitsAboveAndHideZonesFiveAndSix) {
+  sim::AmpServerThread amp(device("127.0.42.11"));
+  testing::RecordingRelay relay("127.0.42.10", "127.0.42.11", 8080);
+  open("127.0.42.10", {{"min_bt25", "Kitchen"}, {"min_bt28", "Patio"}, {"partymode_ck02", "1"}});
+  ASSERT_TRUE(waitFor([&] { return relay.sent() == kStartUp; }));
+
+  choose("zonepickS1", 1);
+  ASSERT_TRUE(waitFor([&] { return app_->store().find("切換變數1列表") == "1"; }));
+  // The buttons follow at the next relabel, not at once.
+  EXPECT_EQ(text("顯示6或4text"), QStringLiteral("6 ZONES"));
+  EXPECT_TRUE(zoneShown(6));
+
+  click("SLAVE1_machine");
+  ASSERT_TRUE(waitFor([&] { return text("Text_b6") == QStringLiteral("ZONE10"); }));
+  EXPECT_EQ(zoneLabels(), (QStringList{"Kitchen", "ZONE6", "ZONE7", "Patio", "ZONE9", "ZONE10"}));
+  EXPECT_EQ(source("masterbutton01"), kArt + "MASTER_OFF.svg");
+  EXPECT_EQ(source("masterbutton02"), kArt + "MASTER_ON.svg");
+  // SLAVE 1's own party mode, stored as on, with its own source and volume.
+  EXPECT_EQ(source("image_b10"), kArt + "image_b10_on.svg");
+  EXPECT_EQ(text("顯示6或4text"), QStringLiteral("6 ZONES"));
+  EXPECT_TRUE(zoneShown(5));
+  EXPECT_TRUE(zoneShown(6));
+  const std::string slave1 = "?21\n\r\n?21\n\r\n<20CH01\n\r\n<20VO10\n\r\n";
+  ASSERT_TRUE(waitFor([&] { return relay.sent() == kStartUp + slave1; }));
+
+  choose("zonepickS2", 1);
+  ASSERT_TRUE(waitFor([&] { return app_->store().find("切換變數2列表") == "1"; }));
+  click("MASTER_machine");
+  ASSERT_TRUE(waitFor([&] { return text("顯示6或4text") == QStringLiteral("4 ZONES"); }));
+  EXPECT_EQ(text("Text_b1"), QStringLiteral("ZONE1"));
+  EXPECT_FALSE(zoneShown(5));
+  EXPECT_EQ(source("image_b10"), kArt + "image_b10_off.svg");
+  click("SLAVE1_machine");
+  ASSERT_TRUE(waitFor([&] { return text("Text_b1") == QStringLiteral("Kitchen"); }));
+  // Zones 5 to 8; the buttons of zones 5 and 6 are gone.
+  EXPECT_EQ(zoneLabels().mid(0, 4), (QStringList{"Kitchen", "ZONE6", "ZONE7", "Patio"}));
+  EXPECT_EQ(text("顯示6或4text"), QStringLiteral("4 ZONES"));
+  EXPECT_FALSE(zoneShown(5));
+  EXPECT_FALSE(zoneShown(6));
+  for (int zone = 1; zone <= 4; ++zone) EXPECT_TRUE(zoneShown(zone)) << zone;
+  EXPECT_EQ(item("zonepickS2")->property("currentText").toString(), QStringLiteral("4 ZONES"));
+  EXPECT_EQ(source("masterbutton02"), kArt + "MASTER_ON.svg");
+  EXPECT_EQ(source("image_b10"), kArt + "image_b10_on.svg");
+  ASSERT_TRUE(
+      waitFor([&] { return relay.sent() == kStartUp + slave1 + "?11\n\r\n?11\n\r\n" + slave1; }));
+
+  const QImage shot = window_->grabWindow();
+  EXPECT_EQ(shot.size(), QSize(390, 844) * window_->devicePixelRatio());
+  EXPECT_TRUE(shot.save(QStringLiteral(ZR_SCREENSHOT_DIR "units.png")));
+}
+
+}  // namespace
+}  // namespace zr::ui
