@@ -1,7 +1,11 @@
 // Throughput of the wire-protocol codec: status-line cutting, command building, line framing.
+// "allocs/line" counts heap allocations per line once the buffers are warm.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -10,18 +14,37 @@
 #include "protocol/status_line.hpp"
 
 namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
 
 using namespace zr::protocol;
+
+void countAllocations(benchmark::State& state, long before, std::int64_t lines) {
+  state.counters["allocs/line"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(lines);
+}
 
 constexpr std::string_view kFullLine = "#>00000100000712100805";
 
 void BM_CutStatusLine(benchmark::State& state) {
   std::size_t pieces = 0;
+  const long before = allocations.load();
   for (auto _ : state) {
     auto cut = cutStatusLine(kFullLine);
     pieces += cut.size();
     benchmark::DoNotOptimize(cut);
   }
+  countAllocations(state, before, state.iterations());
   state.SetItemsProcessed(state.iterations());
   benchmark::DoNotOptimize(pieces);
 }
@@ -63,7 +86,8 @@ void BM_BuildEveryCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildEveryCommand);
 
-// Status lines ending in CR LF, fed in pieces of state.range(0) bytes.
+// Status lines ending in CR LF, fed in pieces of state.range(0) bytes to one framer, as a
+// reader feeds what each read returns.
 void BM_FrameStatusLines(benchmark::State& state) {
   std::string stream;
   constexpr int kLines = 1000;
@@ -73,8 +97,12 @@ void BM_FrameStatusLines(benchmark::State& state) {
   }
   const auto piece = static_cast<std::size_t>(state.range(0));
   std::size_t lines = 0;
+  LineFramer f;
+  f.feed(stream);  // warm: the buffers reach their working size
+  while (f.next()) {
+  }
+  const long before = allocations.load();
   for (auto _ : state) {
-    LineFramer f;
     for (std::size_t from = 0; from < stream.size(); from += piece) {
       f.feed(std::string_view(stream).substr(from, piece));
       while (auto line = f.next()) {
@@ -83,11 +111,12 @@ void BM_FrameStatusLines(benchmark::State& state) {
       }
     }
   }
+  countAllocations(state, before, state.iterations() * kLines);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(stream.size()));
   state.SetItemsProcessed(state.iterations() * kLines);
   benchmark::DoNotOptimize(lines);
 }
-BENCHMARK(BM_FrameStatusLines)->Arg(1)->Arg(24)->Arg(1500)->Arg(65536);
+BENCHMARK(BM_FrameStatusLines)->Arg(1)->Arg(24)->Arg(1024)->Arg(65536);
 
 // A peer that never ends a line: bytes dropped past the cap.
 void BM_FrameOverlongLine(benchmark::State& state) {
@@ -105,6 +134,10 @@ BENCHMARK(BM_FrameOverlongLine);
 void BM_FrameAndCut(benchmark::State& state) {
   const std::string line = std::string(kFullLine) + "\r\n";
   LineFramer f;
+  f.feed(line);
+  while (f.next()) {
+  }
+  const long before = allocations.load();
   for (auto _ : state) {
     f.feed(line);
     while (auto l = f.next()) {
@@ -112,6 +145,7 @@ void BM_FrameAndCut(benchmark::State& state) {
       benchmark::DoNotOptimize(cut);
     }
   }
+  countAllocations(state, before, state.iterations());
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FrameAndCut);

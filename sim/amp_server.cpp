@@ -96,7 +96,8 @@ class Session : public std::enable_shared_from_this<Session> {
                               if (error) return self->close();
                               self->touch();
                               self->framer_.feed(std::string_view(self->buffer_.data(), n));
-                              while (auto line = self->framer_.next()) self->handle(*line);
+                              while (auto line = self->framer_.next())
+                                self->handle(std::string(*line));
                               if (self->outbox_.empty()) self->read();
                             });
   }

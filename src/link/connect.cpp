@@ -49,28 +49,28 @@ void control_v1::handleLine(const std::string& line) {
   for (const auto& piece : pieces) {
     switch (piece.field) {
       case protocol::StatusField::Connection:
-        read_Connection.set(piece.value);
+        read_Connection.set(piece.value.str());
         break;
       case protocol::StatusField::Power:
-        read_power.set(piece.value);
+        read_power.set(piece.value.str());
         break;
       case protocol::StatusField::Mute:
-        read_Mute.set(piece.value);
+        read_Mute.set(piece.value.str());
         break;
       case protocol::StatusField::Volume:
-        read_V0.set(piece.value);
+        read_V0.set(piece.value.str());
         break;
       case protocol::StatusField::Balance:
-        read_BL.set(piece.value);
+        read_BL.set(piece.value.str());
         break;
       case protocol::StatusField::Treble:
-        read_TR.set(piece.value);
+        read_TR.set(piece.value.str());
         break;
       case protocol::StatusField::Bass:
-        read_BS.set(piece.value);
+        read_BS.set(piece.value.str());
         break;
       case protocol::StatusField::Source:
-        read_CH.set(piece.value);
+        read_CH.set(piece.value.str());
         break;
     }
   }

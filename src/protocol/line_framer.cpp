@@ -1,62 +1,85 @@
 #include "protocol/line_framer.hpp"
 
 #include <algorithm>
-#include <utility>
+#include <cstring>
 
 namespace zr::protocol {
 
+namespace {
+
+// Where a byte next occurs in one piece, looked up with memchr (a word or more at a time) and
+// remembered until the framer has passed it, so each byte of the piece is scanned once.
+class NextByte {
+ public:
+  NextByte(char byte, const char* end) : byte_(byte), end_(end) {}
+  // The first occurrence at or after `at`, or the end of the piece.
+  const char* from(const char* at) {
+    if (!found_ || found_ < at) {
+      found_ =
+          static_cast<const char*>(std::memchr(at, byte_, static_cast<std::size_t>(end_ - at)));
+      if (!found_) found_ = end_;
+    }
+    return found_;
+  }
+
+ private:
+  char byte_;
+  const char* end_;
+  const char* found_ = nullptr;
+};
+
+}  // namespace
+
 LineFramer::LineFramer(std::size_t maxLine) : maxLine_(maxLine) {}
 
-void LineFramer::appendCapped(std::string_view bytes) {
-  // Bytes past the cap belong to the cut part of the line and are dropped.
-  if (partial_.size() >= maxLine_) return;
-  partial_.append(bytes.substr(0, std::min(bytes.size(), maxLine_ - partial_.size())));
-}
-
 void LineFramer::feed(std::string_view bytes) {
-  std::size_t i = 0;
-  const std::size_t n = bytes.size();
-  if (skipLf_ && n > 0) {
+  if (taken_ != 0 && taken_ == lines_.size()) {
+    // Every complete line has been taken: only the unterminated one is kept.
+    text_.erase(0, partial_);
+    lines_.clear();
+    taken_ = 0;
+    partial_ = 0;
+  }
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  if (skipLf_ && at != end) {
     // The previous piece ended with a CR: an LF right after it completes that CR LF pair.
-    if (bytes[0] == '\n') i = 1;
+    if (*at == '\n') ++at;
     skipLf_ = false;
   }
-  while (i < n) {
-    const std::size_t end = bytes.find_first_of("\r\n", i);
-    if (end == std::string_view::npos) {
-      appendCapped(bytes.substr(i));
-      return;
-    }
-    appendCapped(bytes.substr(i, end - i));
-    lines_.push_back(std::move(partial_));
-    partial_.clear();
-    std::size_t next = end + 1;
-    if (bytes[end] == '\r') {
-      if (next < n) {
-        if (bytes[next] == '\n') ++next;
-      } else {
+  NextByte cr('\r', end);
+  NextByte lf('\n', end);
+  while (at != end) {
+    const char* stop = std::min(cr.from(at), lf.from(at));
+    // Bytes past the cap belong to the cut part of the line and are dropped.
+    const std::size_t room = maxLine_ - buffered();
+    text_.append(at, std::min(room, static_cast<std::size_t>(stop - at)));
+    if (stop == end) return;
+    lines_.emplace_back(partial_, text_.size());
+    partial_ = text_.size();
+    at = stop + 1;
+    if (*stop == '\r') {
+      if (at == end) {
         skipLf_ = true;  // the LF of a CR LF pair may arrive in the next piece
+      } else if (*at == '\n') {
+        ++at;
       }
     }
-    i = next;
   }
 }
 
-std::optional<std::string> LineFramer::next() {
-  if (lines_.empty()) return std::nullopt;
-  std::string line = std::move(lines_.front());
-  lines_.pop_front();
-  return line;
+std::optional<std::string_view> LineFramer::next() {
+  if (taken_ == lines_.size()) return std::nullopt;
+  const auto [start, stop] = lines_[taken_++];
+  return std::string_view(text_).substr(start, stop - start);
 }
 
-std::optional<std::string> LineFramer::finish() {
+std::optional<std::string_view> LineFramer::finish() {
   skipLf_ = false;
-  if (partial_.empty()) return std::nullopt;
-  std::string rest = std::move(partial_);
-  partial_.clear();
-  return rest;
+  if (buffered() == 0) return std::nullopt;
+  const std::size_t start = partial_;
+  partial_ = text_.size();
+  return std::string_view(text_).substr(start);
 }
-
-std::size_t LineFramer::buffered() const { return partial_.size(); }
 
 }  // namespace zr::protocol

@@ -1,7 +1,5 @@
 #include "protocol/status_line.hpp"
 
-#include <cstddef>
-
 namespace zr::protocol {
 namespace {
 
@@ -12,7 +10,7 @@ struct FieldPosition {
 };
 
 // Assignment order (balance before treble and bass, though it sits after them).
-constexpr FieldPosition kFields[] = {
+constexpr FieldPosition kPositions[StatusCut::kFields] = {
     {StatusField::Connection, 0, 1}, {StatusField::Power, 7, 1},    {StatusField::Mute, 9, 1},
     {StatusField::Volume, 12, 2},    {StatusField::Balance, 18, 2}, {StatusField::Treble, 14, 2},
     {StatusField::Bass, 16, 2},      {StatusField::Source, 20, 2},
@@ -24,16 +22,15 @@ bool isStatusLine(std::string_view line) {
   return line.size() >= 2 && line[0] == '#' && line[1] == '>';
 }
 
-std::vector<StatusPiece> cutStatusLine(std::string_view line) {
-  std::vector<StatusPiece> pieces;
-  if (!isStatusLine(line)) return pieces;
-  pieces.reserve(std::size(kFields));
-  for (const FieldPosition& f : kFields) {
+StatusCut cutStatusLine(std::string_view line) {
+  StatusCut cut;
+  if (!isStatusLine(line)) return cut;
+  for (const FieldPosition& f : kPositions) {
     // Too short for this field: the cutting stops here, later fields are not assigned.
     if (line.size() < f.first + f.length) break;
-    pieces.push_back(StatusPiece{f.field, std::string(line.substr(f.first, f.length))});
+    cut.add(f.field, line.data() + f.first, f.length);
   }
-  return pieces;
+  return cut;
 }
 
 }  // namespace zr::protocol

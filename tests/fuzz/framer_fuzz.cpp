@@ -64,9 +64,9 @@ void checkCut(const std::string& line) {
   std::vector<StatusPiece> expected;
   for (const Position& p : kOrder) {
     if (line.size() < p.first + p.length) break;
-    expected.push_back({p.field, line.substr(p.first, p.length)});
+    expected.push_back({p.field, std::string_view(line).substr(p.first, p.length)});
   }
-  FUZZ_CHECK(pieces == expected);
+  FUZZ_CHECK(std::vector<StatusPiece>(pieces.begin(), pieces.end()) == expected);
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     framer.feed(stream.substr(at, length));
     for (char byte : stream.substr(at, length)) model.feed(byte);
     at += length;
-    while (auto line = framer.next()) framed.push_back(*line);
+    while (auto line = framer.next()) framed.emplace_back(*line);
     FUZZ_CHECK(framer.buffered() == model.buffered());
     FUZZ_CHECK(framer.buffered() <= cap);
   }

@@ -179,7 +179,7 @@ class MemoryStream : public ByteStream {
     link_->framer.feed(bytes);
     while (auto line = link_->framer.next()) {
       if (line->empty()) continue;
-      device.received.push_back(*line);
+      device.received.emplace_back(*line);
       if (device.behaviour != Behaviour::Amplifier) continue;
       if (auto answer = device.chain.apply(*line)) link_->inbound += *answer + device.lineEnd;
     }
