@@ -73,6 +73,18 @@ const std::pair<const char*, Method> kOperations[] = {
     {"切換2", &control_v1::切換2},
     {"切換3", &control_v1::切換3},
     {"partymode_ckck3f_play", &control_v1::partymode_ckck3f_play},
+    // Automatic search, manual and saved connections.
+    {"自動連線", &control_v1::自動連線},
+    {"AutoIP", &control_v1::AutoIP},
+    {"AutoIP1", &control_v1::AutoIP1},
+    {"多IP連線初始", &control_v1::多IP連線初始},
+    {"齒輪轉動", &control_v1::齒輪轉動},
+    {"Manually_IP01", &control_v1::Manually_IP01},
+    {"Manually_IP02", &control_v1::Manually_IP02},
+    {"Manually_IP03", &control_v1::Manually_IP03},
+    {"Manually", &control_v1::Manually},
+    {"Manually_01", &control_v1::Manually_01},
+    {"重新連線", &control_v1::重新連線},
     // Called by the code itself, reachable by name for scripts and tests.
     {"analysis", &control_v1::analysis},
     {"analysis1", &control_v1::analysis1},

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -166,6 +169,22 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   void 切換2();
   void 切換3();
 
+  // Automatic search, manual and saved connections.
+  void 自動連線();
+  // The search thread's body.
+  void RunMe();
+  void AutoIP();
+  void AutoIP1();
+  void 多IP連線初始();
+  void 齒輪轉動();
+  void Manually_IP01();
+  void Manually_IP02();
+  void Manually_IP03();
+  void Manually();
+  void Manually_01();
+  // The alternative search is still at work; it probes across frames.
+  bool alternativeSearchRunning() const { return autoIpLevels_ > 0; }
+
   // Writes a command text through the link's writer. Throws without a link, or once it is
   // closed or lost.
   void send(const std::string& text);
@@ -305,6 +324,41 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   // The restore's lines wait for the unit refresh's answer; a newer restore replaces them.
   bool partyLinesPending_ = false;
 
+  // Automatic search, manual and saved connections.
+  struct ManualAttempt;
+  // What one probe of the alternative search found: whether the host answered, and its link.
+  struct AutoIpOutcome {
+    std::string address;
+    bool answered = false;
+    std::shared_ptr<Link> link;
+  };
+  // Probes `address` only if it is a dotted quad; no name is looked up, no short form widened.
+  bool probeAddress(const std::string& address, double timeOut);
+  void 尋找IP();
+  void searchStep();
+  void examine(const std::string& address);
+  void confirmedDevice();
+  // Writes a search step's results unless the search was stopped; a stop waits for them.
+  bool stepResults(const std::function<void()>& results);
+  // The search stop; the caller holds `searchResultsLock_`.
+  void searchStop();
+  void publishSlots();
+  // Ends a search thread from outside and leaves the next search a clean start.
+  void stopSearchThread();
+  // Joins a search thread that has ended by itself.
+  void reapSearchThread();
+  // Ends both searches when the screen is left.
+  void endSearches();
+  bool discoveryNeedsFrames() const;
+  void connectManually(const ManualAttempt& attempt);
+  void manualFailure(const ManualAttempt& attempt);
+  void enterAutoIpLevel();
+  void leaveAutoIpLevel();
+  void autoIpLoopTest();
+  void alternativeSearchStep();
+  void handleAutoIpOutcome(AutoIpOutcome outcome);
+  void endAlternativeSearch();
+
   void setPowerDependentControls(bool on);
   void sendUnitSourceAndVolume(const std::string& unit);
   void showVolume(int value);
@@ -329,6 +383,13 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
 
   ControllerServices services_;
   WidgetRegistry& widgets_;
+
+  // Automatic search, manual and saved connections.
+  std::mutex searchResultsLock_;
+  std::atomic<bool> searchEnded_ = false;
+  // Levels of the alternative search's nested calls still running; 0 while it does not run.
+  int autoIpLevels_ = 0;
+  std::future<AutoIpOutcome> autoIpProbe_;
 };
 
 }  // namespace zr

@@ -20,6 +20,8 @@ void decrement(Shared<std::string>& address) {
 void control_v1::frame() {
   Store& store = services_.store;
 
+  alternativeSearchStep();
+
   if (toggle_button_IP1_save01) {
     decrement(AATCP);
     log("toggle_button_IP1_save01=" + AATCP.get());
@@ -39,6 +41,9 @@ void control_v1::frame() {
     store.write(settings::decrementKey(3), AATCP.get());
     store.save();
   }
+
+  publishSlots();
+  reapSearchThread();
 
   if (開啟延遲連線) 延遲重新連線();
 
@@ -101,7 +106,7 @@ bool control_v1::needsFrames() const {
   return toggle_button_IP1_save01 || toggle_button_IP2_save02 || toggle_button_IP3_save03 ||
          開啟延遲連線 || 確認是否要重新連線 || 時間到執行1S || 進入自動連線.get() ||
          自動連線顯示文字執行.get() || 自動尋找成功開啟 || partymode_ckck ||
-         (linkedRequest && Tcp_ck.get());
+         (linkedRequest && Tcp_ck.get()) || discoveryNeedsFrames();
 }
 
 void control_v1::兩秒後開啟() {

@@ -82,15 +82,11 @@ void control_v1::closeSequence() {
 }
 
 void control_v1::leave() {
+  // The searches first, so that neither opens a link after this one is closed.
+  endSearches();
   // Nothing else uses this controller's link once its screen is gone.
   replaceLink(nullptr);
   if (auto probe = tcp.exchange(nullptr)) probe->close();
-  if (!tSD3.joinable()) return;
-  // The last owner may be that thread itself, ending a controller nobody left.
-  if (tSD3.get_id() == std::this_thread::get_id())
-    tSD3.detach();
-  else
-    tSD3.join();
 }
 
 void control_v1::延遲重新連線開關() { 開啟延遲連線 = true; }
@@ -102,12 +98,10 @@ void control_v1::延遲重新連線() {
 
 void control_v1::重新連線() {
   log("開始關閉TSD3");
-  if (tSD3.joinable()) {
-    自動連線操作開關.set(false);
-    tSD3.join();
-  }
+  stopSearchThread();
   log("重新連線");
   log("重新連線開始");
+  自動連線();
 }
 
 void control_v1::frameLoopReconnect(bool& endFrame) {

@@ -1,3 +1,4 @@
+#include "discovery/saved_connections.hpp"
 #include "gestures/tilt_watchers.hpp"
 #include "scenes/scenes.hpp"
 
@@ -58,6 +59,8 @@ std::unique_ptr<Scene> makeMainScene(Host& host, AppWorld& world) {
     w.get<InputField>("mainInputField_" + std::to_string(source))
         .onChange([&typed](const std::string& text) { typed.setText(text); });
   }
+  連線存取::addWidgets(w);
+  scene->add("連線存取", std::make_shared<連線存取>(world.store, *c, w));
   addNamesAndGestures(*scene, host, world, *c);
 
   // Tilt: to the overview on one side, to the shortcuts on the other.

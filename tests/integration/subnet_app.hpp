@@ -1,0 +1,102 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/asio_network.hpp"
+#include "platform/sqlite_store.hpp"
+#include "sim/amp_server.hpp"
+#include "support/recording_network.hpp"
+#include "support/test_app.hpp"
+
+namespace zr::testing {
+
+// Host `n` of the /24 that these tests have to themselves.
+inline std::string host(int n) { return "127.0.66." + std::to_string(n); }
+
+inline std::vector<std::string> hosts(const std::vector<int>& numbers) {
+  std::vector<std::string> result;
+  for (int n : numbers) result.push_back(host(n));
+  return result;
+}
+
+// The app on real sockets in 127.0.66.0/24, the phone at host 1, with a settings store on disk
+// that outlives a restart of the app. App time runs `scale` times faster than real time.
+class SubnetAppTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kPhone = "127.0.66.1";
+
+  explicit SubnetAppTest(double scale = 4) : clock(scale) {
+    asio.setOwnAddresses({{"127.0.0.1", true}, {kPhone, true}});
+    char pattern[] = "/tmp/zr-subnet-XXXXXX";
+    dir_ = ::mkdtemp(pattern);
+    reopenStore();
+    // Nothing listens there: scene start links to nothing.
+    store().write("IP_CK", host(2));
+    store().save();
+  }
+  ~SubnetAppTest() override {
+    app_.reset();
+    store_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Amplifiers at these hosts; or hosts that accept and never answer.
+  sim::AmpServer& devicesAt(const std::vector<int>& numbers, bool silent = false) {
+    sim::ServerOptions options;
+    options.addresses = hosts(numbers);
+    options.silent = silent;
+    options.recordLines = true;
+    servers_.push_back(std::make_unique<sim::AmpServerThread>(options));
+    return servers_.back()->server();
+  }
+
+  TestApp& app() {
+    if (!app_) app_ = std::make_unique<TestApp>(clock, network, *store_);
+    return *app_;
+  }
+  void load() { app().load(); }
+  // The app ends, then starts again on the same store file.
+  void restart() {
+    app_.reset();
+    reopenStore();
+    load();
+  }
+  Store& store() { return *store_; }
+  control_v1& c() { return app().controller(); }
+  std::optional<std::string> call(const std::string& operation) {
+    return app().host.call(kControllerName, operation);
+  }
+  std::string text(const std::string& label) { return app().text(label); }
+  // Frame by frame until `done` holds or `seconds` of app time have passed.
+  bool until(const std::function<bool()>& done, double seconds = 60) {
+    const double end = clock.now() + seconds;
+    while (!done() && clock.now() < end) app().frames(1);
+    return done();
+  }
+  bool searching() { return c().進入自動連線.get() || c().tSD3.joinable(); }
+
+  // Declared first, so the devices outlive the app's links to them.
+  std::vector<std::unique_ptr<sim::AmpServerThread>> servers_;
+  ScaledClock clock;
+  AsioNetwork asio;
+  RecordingNetwork network{asio};
+
+ private:
+  void reopenStore() {
+    store_.reset();
+    store_ = std::make_unique<SqliteStore>((dir_ / "settings.db").string());
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<SqliteStore> store_;
+  std::unique_ptr<TestApp> app_;
+};
+
+}  // namespace zr::testing

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/network.hpp"
+
+namespace zr::testing {
+
+// Passes everything to another network and notes the host of every probe begun and every
+// connect tried, in order. Thread-safe.
+class RecordingNetwork : public Network {
+ public:
+  explicit RecordingNetwork(Network& inner) : inner_(inner) {}
+
+  std::shared_ptr<ProbeSocket> newProbeSocket() override {
+    return std::make_shared<Probe>(inner_.newProbeSocket(), *this);
+  }
+  std::shared_ptr<ByteStream> connect(const std::string& host, int port, double timeout) override {
+    note(connects_, host);
+    return inner_.connect(host, port, timeout);
+  }
+  std::vector<HostAddress> ownAddresses() override { return inner_.ownAddresses(); }
+
+  std::vector<std::string> probes() const { return copy(probes_); }
+  std::vector<std::string> connects() const { return copy(connects_); }
+
+ private:
+  class Probe : public ProbeSocket {
+   public:
+    Probe(std::shared_ptr<ProbeSocket> inner, RecordingNetwork& network)
+        : inner_(std::move(inner)), network_(network) {}
+    void beginConnect(const std::string& host, int port) override {
+      network_.note(network_.probes_, host);
+      inner_->beginConnect(host, port);
+    }
+    bool completed() override { return inner_->completed(); }
+    void finish() override { inner_->finish(); }
+    void close() override { inner_->close(); }
+
+   private:
+    std::shared_ptr<ProbeSocket> inner_;
+    RecordingNetwork& network_;
+  };
+
+  void note(std::vector<std::string>& list, const std::string& host) {
+    std::lock_guard lock(mutex_);
+    list.push_back(host);
+  }
+  std::vector<std::string> copy(const std::vector<std::string>& list) const {
+    std::lock_guard lock(mutex_);
+    return list;
+  }
+
+  Network& inner_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> probes_;
+  std::vector<std::string> connects_;
+};
+
+}  // namespace zr::testing
