@@ -1,6 +1,9 @@
 #include "platform/asio_network.hpp"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <asio/ip/tcp.hpp>
@@ -88,21 +91,30 @@ TEST_F(AsioNetworkTest, RefusedPortFailsPromptly) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
 }
 
+// Connections the kernel holds in a listener's accept queue. Only what the listener's side has
+// queued counts: a client's connect completes before its last ACK reaches the listener.
+unsigned queuedConnections(tcp::acceptor& acceptor) {
+  tcp_info info{};
+  socklen_t size = sizeof info;
+  ::getsockopt(acceptor.native_handle(), IPPROTO_TCP, TCP_INFO, &info, &size);
+  return info.tcpi_unacked;
+}
+
 TEST_F(AsioNetworkTest, ProbeOfFullBacklogStaysPendingUntilClosed) {
+  // A backlog of 0 holds one connection. Once the kernel has queued it there, every further SYN
+  // is dropped, however slowly a loaded machine gets to the check.
   auto acceptor = listenOn("127.0.20.3", 0);
-  std::vector<std::shared_ptr<ProbeSocket>> queued;
-  std::shared_ptr<ProbeSocket> pending;
-  while (!pending && queued.size() < 8) {
-    auto probe = network_.newProbeSocket();
-    probe->beginConnect("127.0.20.3", kPort);
-    if (completesWithin(*probe, 1s)) {
-      EXPECT_NO_THROW(probe->finish());
-      queued.push_back(probe);
-    } else {
-      pending = probe;
-    }
-  }
-  ASSERT_NE(pending, nullptr) << "the backlog never filled";
+  auto queued = network_.newProbeSocket();
+  queued->beginConnect("127.0.20.3", kPort);
+  ASSERT_TRUE(completesWithin(*queued, 10s));
+  EXPECT_NO_THROW(queued->finish());
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (queuedConnections(acceptor) == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(queuedConnections(acceptor), 1u);
+
+  auto pending = network_.newProbeSocket();
+  pending->beginConnect("127.0.20.3", kPort);
   for (int step = 0; step < 5; ++step) {
     std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(pending->completed());

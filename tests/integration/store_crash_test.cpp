@@ -88,8 +88,8 @@ TEST_F(StoreCrashTest, KilledMidWriteKeepsEveryWriteItReportedAndStaysSound) {
   long reportedInAll = 0;
 
   for (int round = 0; round < kRounds; ++round) {
-    ChildProcess headless(HEADLESS_PATH, {"--store", path, "--seed", "IP_CK=127.0.66.1",
-                                          "--phone-address", "127.0.66.9"});
+    ChildProcess headless(HEADLESS_PATH, {"--store", path, "--seed", "IP_CK=127.0.68.1",
+                                          "--phone-address", "127.0.68.9"});
     const long firstOfRound = sent + 1;
     // Writes until the driver is gone: it never runs out of work before the kill.
     std::thread feeder([&headless, &sent] {
