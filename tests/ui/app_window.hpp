@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -74,6 +75,16 @@ class AppWindowTest : public ::testing::Test {
   void clickAt(QQuickItem* target) {
     const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
     QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
+  }
+  // Scrolls the main screen until `name` is inside the window.
+  void reveal(const QString& name) {
+    QQuickItem* target = item(name);
+    for (QQuickItem* p = target->parentItem(); p; p = p->parentItem()) {
+      if (!p->inherits("QQuickFlickable")) continue;
+      auto* content = p->property("contentItem").value<QQuickItem*>();
+      p->setProperty("contentY", std::max(0.0, target->mapToItem(content, {0, 0}).y() - 200));
+      return;
+    }
   }
   QPoint centre(const QString& name) {
     QQuickItem* target = item(name);

@@ -25,16 +25,6 @@ class ScreensTest : public AppWindowTest {
       return w && w->開始執行;
     });
   }
-  // Scrolls the main screen until `name` is inside the window.
-  void reveal(const QString& name) {
-    QQuickItem* target = item(name);
-    for (QQuickItem* p = target->parentItem(); p; p = p->parentItem()) {
-      if (!p->inherits("QQuickFlickable")) continue;
-      auto* content = p->property("contentItem").value<QQuickItem*>();
-      p->setProperty("contentY", std::max(0.0, target->mapToItem(content, {0, 0}).y() - 200));
-      return;
-    }
-  }
   // Each landscape page's hint blinks; a picture taken while it shows repeats exactly.
   void shoot(const QString& file) {
     ASSERT_TRUE(waitFor([&] { return widget<Panel>("tilt_back_hint").shown(); }));

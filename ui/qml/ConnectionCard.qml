@@ -117,21 +117,17 @@ Card {
                 text: "Search"
             }
             FlatButton {
-                id: slotNames
                 anchors.left: search.right
                 anchors.leftMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 operation: "OnButtonPressed01_slots.open"
                 text: "Names"
             }
-            WidgetText {
-                anchors.left: slotNames.right
-                anchors.leftMargin: 12
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                widget: "載入中的IP顯示"
-                color: Theme.dim
-            }
+        }
+        WidgetText {
+            width: parent.width
+            widget: "載入中的IP顯示"
+            color: Theme.dim
         }
         Repeater {
             model: 3
@@ -158,6 +154,10 @@ Card {
                 operation: "Manually"
                 text: "Connect"
             }
+        }
+        FlatButton {
+            operation: "連線存取.open"
+            text: "Saved connections"
         }
     }
 }

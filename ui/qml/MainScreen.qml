@@ -224,6 +224,9 @@ Item {
     SlotNamesPanel {
         anchors.fill: parent
     }
+    SavedConnectionsSheet {
+        anchors.fill: parent
+    }
     SearchConfirmation {
         anchors.fill: parent
     }
