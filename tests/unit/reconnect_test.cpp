@@ -16,6 +16,9 @@ class ReconnectTest : public testing::MemoryAppTest {
 };
 
 TEST_F(ReconnectTest, TheDelayedReconnectRunsThreeSecondsAfterEachPress) {
+  // Without a /24 to search the reconnect starts no search thread, whose probes would move the
+  // virtual clock under the frames.
+  network.setOwnAddresses({{"fe80::1", false}});
   load();
   c().延遲重新連線開關();
   app.frames(1);
@@ -28,6 +31,9 @@ TEST_F(ReconnectTest, TheDelayedReconnectRunsThreeSecondsAfterEachPress) {
   const auto& lines = app.logLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "開始關閉TSD3"), 2);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "重新連線開始"), 2);
+  // Each run went on to the search start, which found no prefix.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ipCK_1字數 : "), 4);
+  EXPECT_FALSE(c().tSD3.joinable());
 }
 
 TEST_F(ReconnectTest, TheFrameLoopReconnectLinksWhenThereIsNoLink) {
