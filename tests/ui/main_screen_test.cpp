@@ -299,7 +299,9 @@ TEST_F(MainScreenTest, EveryGestureHasAPlainControlAndEveryControlAnAccessibleNa
   ASSERT_TRUE(waitFor([&] { return item("p3")->isVisible(); }));
   click("OnButtonPressed01_units.open");
   EXPECT_FALSE(item(QStringLiteral("機器名稱面板"))->isVisible());  // behind the open sheet
+  // Called directly, not from the screen: the screen shows it on the next turn.
   controller().Treble_Bass_FALSE();
+  ASSERT_TRUE(waitFor([&] { return !item("p3")->isVisible(); }));
   click("OnButtonPressed01_units.open");
   ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("機器名稱面板"))->isVisible(); }));
 

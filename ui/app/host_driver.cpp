@@ -61,6 +61,7 @@ void HostDriver::tick() {
 
 void HostDriver::frame() {
   host_.step();
+  if (afterFrame_) afterFrame_();
   if (host_.quitRequested()) QCoreApplication::quit();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 
 #include "platform/host.hpp"
 
@@ -25,6 +26,8 @@ class HostDriver : public QObject {
   void watch(QWindow* window);
   // Quit events, then the scene is left; once only.
   void shutdown();
+  // Called after every frame.
+  void setAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,6 +40,7 @@ class HostDriver : public QObject {
   void applicationStateChanged(Qt::ApplicationState state);
 
   Host& host_;
+  std::function<void()> afterFrame_;
   QTimer timer_;
   QWindow* window_ = nullptr;
   bool started_ = false;

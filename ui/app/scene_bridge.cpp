@@ -33,6 +33,7 @@ SceneBridge* SceneBridge::create(QQmlEngine* engine, QJSEngine*) {
 
 void SceneBridge::follow(Scene* scene) {
   ++followed_;
+  changed_.clear();
   if (scene_ != -1) {
     setScene(-1);
     unbind();
@@ -51,7 +52,21 @@ void SceneBridge::setScene(int index) {
 void SceneBridge::bind(Scene& scene) {
   WidgetRegistry& registry = scene.widgets();
   for (Widget* widget : registry.all()) publish(*widget);
-  registry.setObserver([this](Widget& widget) { publish(widget); });
+  registry.setObserver([this](Widget& widget) { publishLater(widget); });
+}
+
+void SceneBridge::publishLater(const Widget& widget) {
+  // Changes made outside a frame or a call from the screen (a pause, a test) are shown on the
+  // next turn of the event loop.
+  if (changed_.empty()) QMetaObject::invokeMethod(this, &SceneBridge::flush, Qt::QueuedConnection);
+  changed_.insert(widget.name());
+}
+
+void SceneBridge::flush() {
+  Scene* scene = host_.scene();
+  for (const std::string& name : changed_)
+    if (Widget* widget = scene ? scene->widgets().find(name) : nullptr) publish(*widget);
+  changed_.clear();
 }
 
 void SceneBridge::unbind() {
@@ -74,6 +89,7 @@ void SceneBridge::change(Widget& widget, const std::function<void()>& apply) {
   host_.guarded(widget.name(), apply);
   // The change may have loaded another scene, which ends this widget.
   if (followed_ == followed) publish(widget);
+  flush();
 }
 
 void SceneBridge::call(const QString& operation, const QString& argument) {
@@ -82,6 +98,7 @@ void SceneBridge::call(const QString& operation, const QString& argument) {
   const std::string component = dot == std::string::npos ? kControllerName : text.substr(0, dot);
   const std::string name = dot == std::string::npos ? text : text.substr(dot + 1);
   host_.call(component, name, argument.toStdString());
+  flush();
 }
 
 void SceneBridge::pointer(const QString& component, const QString& event) {
@@ -89,6 +106,7 @@ void SceneBridge::pointer(const QString& component, const QString& event) {
                             : event == QLatin1String("up") ? PointerEvent::Up
                                                            : PointerEvent::Exit;
   host_.pointer(component.toStdString(), kind);
+  flush();
 }
 
 void SceneBridge::setValue(const QString& slider, double value) {

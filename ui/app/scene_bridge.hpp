@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QQmlPropertyMap>
 #include <QString>
+#include <set>
+#include <string>
 
 class QJSEngine;
 class QQmlEngine;
@@ -43,6 +45,11 @@ class SceneBridge : public QObject {
   void setNotice(const QString& notice) { notice_ = notice; }
 
   // "operation" of the controller, or "component.operation", with its argument if it takes one.
+  // Shows the widgets the core changed since the last flush: after each frame and each call
+  // from the screen. A frame that changes many widgets reaches the wire before the screen
+  // takes them in, and a widget changed twice in it is shown once.
+  void flush();
+
   Q_INVOKABLE void call(const QString& operation, const QString& argument = QString());
   // A pointer event ("down", "up" or "exit") on a control that carries `component`.
   Q_INVOKABLE void pointer(const QString& component, const QString& event);
@@ -60,6 +67,7 @@ class SceneBridge : public QObject {
   void bind(Scene& scene);
   void unbind();
   void publish(const Widget& widget);
+  void publishLater(const Widget& widget);
   Widget* find(const QString& name);
   // Runs a change the user made to a widget, logging a failure, then shows the widget's state,
   // which may differ from what the user asked for.
@@ -71,6 +79,7 @@ class SceneBridge : public QObject {
   int scene_ = -1;
   // Counts the scenes followed, so a change can tell whether its widget outlived it.
   unsigned long followed_ = 0;
+  std::set<std::string> changed_;
 };
 
 }  // namespace zr::ui

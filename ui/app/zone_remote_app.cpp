@@ -35,6 +35,7 @@ ZoneRemoteApp::ZoneRemoteApp(const AppOptions& options)
     log_.write(*notice);
     bridge_.setNotice(QString::fromStdString(*notice));
   }
+  driver_.setAfterFrame([this] { bridge_.flush(); });
   registerScenes(host_, world_);
 }
 
