@@ -1,32 +1,34 @@
 #include "protocol/line_framer.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace zr::protocol {
 
 namespace {
 
-// Where a byte next occurs in one piece, looked up with memchr (a word or more at a time) and
-// remembered until the framer has passed it, so each byte of the piece is scanned once.
-class NextByte {
- public:
-  NextByte(char byte, const char* end) : byte_(byte), end_(end) {}
-  // The first occurrence at or after `at`, or the end of the piece.
-  const char* from(const char* at) {
-    if (!found_ || found_ < at) {
-      found_ =
-          static_cast<const char*>(std::memchr(at, byte_, static_cast<std::size_t>(end_ - at)));
-      if (!found_) found_ = end_;
+// The first CR or LF in [from, to), or `to`. Eight bytes at a time: a word holds a byte b
+// where (x - 0x01..) & ~x & 0x80.. is set for x = word ^ b repeated, and its lowest set bit
+// (on a little-endian machine) is the first such byte.
+const char* lineEnd(const char* from, const char* to) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHigh = 0x8080808080808080;
+    auto holds = [](std::uint64_t word, char byte) {
+      const std::uint64_t x = word ^ (static_cast<std::uint64_t>(byte) * kOnes);
+      return (x - kOnes) & ~x & kHigh;
+    };
+    for (; to - from >= 8; from += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, from, sizeof word);
+      if (const std::uint64_t found = holds(word, '\r') | holds(word, '\n'))
+        return from + std::countr_zero(found) / 8;
     }
-    return found_;
   }
-
- private:
-  char byte_;
-  const char* end_;
-  const char* found_ = nullptr;
-};
+  return std::find_if(from, to, [](char c) { return c == '\r' || c == '\n'; });
+}
 
 }  // namespace
 
@@ -47,10 +49,8 @@ void LineFramer::feed(std::string_view bytes) {
     if (*at == '\n') ++at;
     skipLf_ = false;
   }
-  NextByte cr('\r', end);
-  NextByte lf('\n', end);
   while (at != end) {
-    const char* stop = std::min(cr.from(at), lf.from(at));
+    const char* stop = lineEnd(at, end);
     // Bytes past the cap belong to the cut part of the line and are dropped.
     const std::size_t room = maxLine_ - buffered();
     text_.append(at, std::min(room, static_cast<std::size_t>(stop - at)));
