@@ -1,3 +1,4 @@
+#include "discovery/quick_scan_sheet.hpp"
 #include "discovery/saved_connections.hpp"
 #include "gestures/tilt_watchers.hpp"
 #include "scenes/scenes.hpp"
@@ -61,6 +62,8 @@ std::unique_ptr<Scene> makeMainScene(Host& host, AppWorld& world) {
   }
   連線存取::addWidgets(w);
   scene->add("連線存取", std::make_shared<連線存取>(world.store, *c, w));
+  QuickScanSheet::addWidgets(w);
+  scene->add(kQuickScanName, std::make_shared<QuickScanSheet>(host, world.store, *c, w));
   addNamesAndGestures(*scene, host, world, *c);
 
   // Tilt: to the overview on one side, to the shortcuts on the other.

@@ -11,6 +11,7 @@
 namespace zr {
 
 inline constexpr const char* kControllerName = "control_v1";
+inline constexpr const char* kQuickScanName = "QuickScan";
 
 // What every scene is built from; the app owns it for its whole run.
 struct AppWorld {

@@ -1,0 +1,214 @@
+#include "discovery/quick_scan.hpp"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/network.hpp"
+#include "sim/amp_server.hpp"
+#include "support/child_process.hpp"
+#include "support/descriptors.hpp"
+#include "support/hostile_device.hpp"
+
+namespace zr {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HostileDevice;
+
+// The /24 these tests have to themselves.
+std::string host(int n) { return "127.0.117." + std::to_string(n); }
+
+const std::string kQuery = "?11\n\r\n";
+
+QuickScan::Options options(int inFlight = 128) {
+  QuickScan::Options o;
+  o.query = kQuery;
+  o.inFlight = inFlight;
+  return o;
+}
+
+// A blocking connect to port 8080; the socket, or -1 when nothing took it.
+int connectTo(const std::string& address) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = htons(8080);
+  ::inet_pton(AF_INET, address.c_str(), &where.sin_addr);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0) return fd;
+  ::close(fd);
+  return -1;
+}
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds bound = 5s) {
+  const auto end = std::chrono::steady_clock::now() + bound;
+  while (!done() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+  return done();
+}
+
+sim::ServerOptions amplifiers(std::vector<std::string> addresses, bool silent = false) {
+  sim::ServerOptions o;
+  o.addresses = std::move(addresses);
+  o.silent = silent;
+  o.recordLines = true;
+  return o;
+}
+
+// Devices at 2, 9, 10, 100, 200 and 254; a host whose SYNs go unanswered at 5 (its one queue
+// place taken, as an absent host on a LAN); one that accepts and never answers at 7; one that
+// answers a line that is no status line at 8.
+class QuickScanListing : public ::testing::TestWithParam<int> {
+ protected:
+  static constexpr int kDevices[] = {2, 9, 10, 100, 200, 254};
+
+  void SetUp() override {
+    std::vector<std::string> addresses;
+    for (int n : kDevices) addresses.push_back(host(n));
+    devices_ = std::make_unique<sim::AmpServerThread>(amplifiers(addresses));
+    mute_ = std::make_unique<sim::AmpServerThread>(amplifiers({host(7)}, true));
+    chatty_ = std::make_unique<HostileDevice>(host(8), HostileDevice::Listening::Normal,
+                                              [](HostileDevice::Connection& link) {
+                                                link.receiveFor(50ms);
+                                                link.send("hello\r\n");
+                                                while (link.receiveFor(50ms)) {
+                                                }
+                                              });
+    silent_ =
+        std::make_unique<HostileDevice>(host(5), HostileDevice::Listening::FullQueue, nullptr);
+    filler_ = connectTo(host(5));
+    ASSERT_GE(filler_, 0);
+  }
+  void TearDown() override {
+    if (filler_ >= 0) ::close(filler_);
+  }
+
+  std::unique_ptr<sim::AmpServerThread> devices_;
+  std::unique_ptr<sim::AmpServerThread> mute_;
+  std::unique_ptr<HostileDevice> chatty_;
+  std::unique_ptr<HostileDevice> silent_;
+  int filler_ = -1;
+};
+
+TEST_P(QuickScanListing, ListsExactlyTheDevicesInOrderAndLeavesNothing) {
+  const long descriptors = testing::openDescriptors();
+  const long threads = testing::runningThreads();
+  std::atomic<int> calls = 0;
+  QuickScan::Report report;
+  {
+    QuickScan scan(host(1), options(GetParam()), [&] { ++calls; });
+    ASSERT_TRUE(waitFor([&] { return scan.report().finished; }));
+    report = scan.report();
+    EXPECT_EQ(scan.address(254), host(254));
+  }
+  EXPECT_EQ(report.devices, std::vector<int>(std::begin(kDevices), std::end(kDevices)));
+  EXPECT_EQ(report.hostsDone, 254);
+  EXPECT_FALSE(report.cancelled);
+  // One call per host, one at the end.
+  EXPECT_EQ(calls, 255);
+
+  // One query each, to every host that took the connect.
+  for (int n : kDevices)
+    EXPECT_EQ(devices_->server().received(host(n)), std::vector<std::string>{"?11"}) << n;
+  EXPECT_EQ(mute_->server().received(host(7)), std::vector<std::string>{"?11"});
+  EXPECT_TRUE(waitFor([&] { return chatty_->received() == kQuery; })) << chatty_->received();
+
+  // The devices close their ends of the scan's links, and end their link threads, soon after
+  // the scan has closed its own; the chatty one keeps its end until it stops.
+  EXPECT_TRUE(waitFor([&] { return testing::openDescriptors() == descriptors + 1; }))
+      << testing::openDescriptors() - descriptors;
+  EXPECT_TRUE(waitFor([&] { return testing::runningThreads() == threads; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(InFlight, QuickScanListing, ::testing::Values(1, 4, 128),
+                         [](const auto& info) { return "Up" + std::to_string(info.param); });
+
+// Hosts 100 to 253 accept and never answer, each holding its place until the answer deadline;
+// a device waits at 254, past them.
+TEST(QuickScanCancel, StopsEveryProbeAtOnce) {
+  std::string silent;
+  for (int n = 100; n <= 253; ++n) silent += (silent.empty() ? "" : ",") + host(n);
+  testing::ChildProcess sim(AMP_SIM_PATH, {"--bind", silent, "--silent"});
+  ASSERT_TRUE(waitFor([] {
+    const int fd = connectTo(host(253));
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+  }));
+  sim::AmpServerThread last(amplifiers({host(254)}));
+
+  const long descriptors = testing::openDescriptors();
+  const long threads = testing::runningThreads();
+  constexpr int kInFlight = 128;
+  std::atomic<long> most = 0;
+  auto scan = std::make_unique<QuickScan>(host(1), options(kInFlight), [&] {
+    const long open = testing::openDescriptors();
+    if (open > most) most = open;
+  });
+  // Hosts 1 to 99 refuse at once; the silent ones then fill every place.
+  ASSERT_TRUE(waitFor([&] { return scan->report().hostsDone >= 99; }));
+  ASSERT_FALSE(scan->report().finished);
+  scan->cancel();
+  ASSERT_TRUE(waitFor([&] { return scan->report().finished; }, 1s));
+  const QuickScan::Report report = scan->report();
+  EXPECT_TRUE(report.cancelled);
+  EXPECT_EQ(report.hostsDone, 99);
+  EXPECT_TRUE(report.devices.empty());
+  // The probes in flight are closed already, only the reactor's own three descriptors remain
+  // until the scan is destroyed, and no probe begins.
+  EXPECT_LE(testing::openDescriptors(), descriptors + 3);
+  std::this_thread::sleep_for(400ms);
+  EXPECT_EQ(scan->report().hostsDone, 99);
+  EXPECT_TRUE(last.server().received(host(254)).empty());
+  scan.reset();
+  EXPECT_EQ(testing::openDescriptors(), descriptors);
+  EXPECT_EQ(testing::runningThreads(), threads);
+  // Many connects were in flight at once, never more than allowed: the scan's thread adds its
+  // reactor's three descriptors.
+  EXPECT_GT(most - descriptors, kInFlight / 2);
+  EXPECT_LE(most - descriptors, kInFlight + 3);
+}
+
+struct Refusal {
+  std::string name;
+  std::string address;
+  bool guard;  // refused by the loopback guard, not as text
+};
+
+class QuickScanRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(QuickScanRefusal, OpensNothing) {
+  // The guard is what keeps these tests off every other network.
+  ASSERT_EQ(::setenv("ZONE_REMOTE_LOOPBACK_ONLY", "1", 1), 0);
+  const long descriptors = testing::openDescriptors();
+  const long threads = testing::runningThreads();
+  const auto make = [&] { QuickScan scan(GetParam().address, options(), [] {}); };
+  if (GetParam().guard)
+    EXPECT_THROW(make(), NetworkError);
+  else
+    EXPECT_THROW(make(), std::invalid_argument);
+  EXPECT_EQ(testing::openDescriptors(), descriptors);
+  EXPECT_EQ(testing::runningThreads(), threads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, QuickScanRefusal,
+                         ::testing::Values(Refusal{"OtherNetwork", "192.0.2.7", true},
+                                           Refusal{"Empty", "", false},
+                                           Refusal{"ThreeParts", "127.0.117", false},
+                                           Refusal{"PartTooBig", "127.0.117.300", false},
+                                           Refusal{"Name", "localhost", false},
+                                           Refusal{"IPv6", "::1", false}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace zr
