@@ -1,0 +1,411 @@
+// Zone Remote as a user runs it, measured: idle CPU and memory of the app (in a window and
+// offscreen), headless and amp-sim over a fixed window; press to wire for the app (clicks on a
+// zone button) and for headless; launch to the first zone query; the protocol's throughput.
+// Each figure is printed beside its floor from the same run. Every socket stays on loopback.
+// Run it through bench/run.sh, which starts Xvfb for the window.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.hpp"
+#include "platform/sqlite_store.hpp"
+#include "stamping_device.hpp"
+#include "zone_remote_app.hpp"
+
+namespace zr::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Distinct from every test's addresses, so a bench and a test run may share a machine.
+constexpr const char* kIdleWindow = "127.0.90.11";
+constexpr const char* kIdleOffscreen = "127.0.90.12";
+constexpr const char* kIdleHeadless = "127.0.90.13";
+constexpr const char* kLaunchWindow = "127.0.90.21";
+constexpr const char* kLaunchOffscreen = "127.0.90.22";
+constexpr const char* kLaunchHeadless = "127.0.90.23";
+constexpr const char* kPress = "127.0.90.31";
+constexpr const char* kCall = "127.0.90.41";
+constexpr const char* kBareSocket = "127.0.90.51";
+
+struct Settings {
+  fs::path build;
+  double window = 20;
+  int runs = 3;
+  int presses = 50;
+  bool display = false;
+};
+
+double milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+double maximum(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+std::string format(const char* pattern, double a, double b = 0) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, a, b);
+  return text;
+}
+
+struct Row {
+  std::string figure, here, floor, goal;
+};
+
+class Bench {
+ public:
+  Bench(Settings settings, fs::path scratch)
+      : s_(std::move(settings)), scratch_(std::move(scratch)) {
+    fs::create_directories(scratch_ / "data");
+    fs::create_directories(scratch_ / "run");
+    fs::permissions(scratch_ / "run", fs::perms::owner_all);
+    // The programs keep their logs and app data here, not in the user's folders.
+    env_ = {"ZONE_REMOTE_LOOPBACK_ONLY=1", "XDG_DATA_HOME=" + (scratch_ / "data").string(),
+            "XDG_RUNTIME_DIR=" + (scratch_ / "run").string()};
+  }
+
+  void run() {
+    std::cerr << "idle: " << s_.runs << " runs of " << s_.window << " s\n";
+    idle();
+    std::cerr << "launch to first query\n";
+    launch();
+    std::cerr << "press to wire\n";
+    floorLatency();
+    press();
+    call();
+    std::cerr << "protocol\n";
+    protocol();
+    print();
+  }
+
+ private:
+  fs::path program(const std::string& name) const {
+    for (const char* dir : {"ui", "headless", "sim", "bench", "."})
+      if (fs::exists(s_.build / dir / name)) return s_.build / dir / name;
+    throw std::runtime_error("no " + name + " under " + s_.build.string());
+  }
+  std::vector<std::string> env(std::initializer_list<std::string> extra) const {
+    std::vector<std::string> e = env_;
+    e.insert(e.end(), extra);
+    return e;
+  }
+  // A store whose remembered device and phone address are `address`.
+  std::string store(const std::string& name, const std::string& address) const {
+    const std::string path = (scratch_ / (name + ".db")).string();
+    SqliteStore store(path);
+    store.write("IP_CK", address);
+    store.write("mobile_phone_IP", address);
+    store.save();
+    return path;
+  }
+  std::vector<std::string> app(const std::string& name, const std::string& address) const {
+    return {program("zone-remote").string(), "--store", store(name, address), "--phone-address",
+            address};
+  }
+  std::vector<std::string> headless(const std::string& name, const std::string& address,
+                                    std::optional<double> wait) const {
+    std::vector<std::string> argv{program("zone-remote-headless").string(), "--store",
+                                  store(name, address), "--phone-address", address};
+    if (wait) {
+      const fs::path script = scratch_ / (name + ".zr");
+      std::ofstream(script) << "wait " << *wait << "\n";
+      argv.push_back(script.string());
+    }
+    return argv;
+  }
+
+  static bool listening(const char* address) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(8080);
+    inet_pton(AF_INET, address, &to.sin_addr);
+    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+    close(fd);
+    return ok;
+  }
+
+  void idle() {
+    for (int run = 0; run < s_.runs; ++run) {
+      ChildProcess sim({program("amp-sim").string(), "--bind",
+                        std::string(kIdleWindow) + "," + kIdleOffscreen + "," + kIdleHeadless},
+                       env({}));
+      for (int i = 0; i < 100 && !listening(kIdleWindow); ++i) std::this_thread::sleep_for(20ms);
+      std::map<std::string, std::unique_ptr<ChildProcess>> p;
+      if (s_.display) {
+        p["window"] = std::make_unique<ChildProcess>(app("idle-window", kIdleWindow),
+                                                     env({"QT_QPA_PLATFORM=xcb"}));
+        p["bare window"] = std::make_unique<ChildProcess>(
+            std::vector<std::string>{program("bare_quick_window").string()},
+            env({"QT_QPA_PLATFORM=xcb"}));
+      }
+      p["offscreen"] = std::make_unique<ChildProcess>(app("idle-offscreen", kIdleOffscreen),
+                                                      env({"QT_QPA_PLATFORM=offscreen"}));
+      p["bare offscreen"] = std::make_unique<ChildProcess>(
+          std::vector<std::string>{program("bare_quick_window").string()},
+          env({"QT_QPA_PLATFORM=offscreen"}));
+      p["headless"] = std::make_unique<ChildProcess>(
+          headless("idle-headless", kIdleHeadless, s_.window + 60), env({}));
+      // Linked, zone 1 shown, every delayed call of the start done.
+      std::this_thread::sleep_for(4s);
+      std::map<std::string, double> before;
+      for (auto& [name, child] : p) before[name] = child->cpuSeconds();
+      const double simBefore = sim.cpuSeconds();
+      std::this_thread::sleep_for(std::chrono::duration<double>(s_.window));
+      for (auto& [name, child] : p) {
+        cpu_[name].push_back(100 * (child->cpuSeconds() - before[name]) / s_.window);
+        rss_[name].push_back(child->residentMiB());
+      }
+      cpu_["amp-sim"].push_back(100 * (sim.cpuSeconds() - simBefore) / s_.window);
+      rss_["amp-sim"].push_back(sim.residentMiB());
+    }
+  }
+
+  void launch() {
+    StampingDevice device({kLaunchWindow, kLaunchOffscreen, kLaunchHeadless});
+    struct Mode {
+      std::string name;
+      const char* address;
+    };
+    std::vector<Mode> modes{{"offscreen", kLaunchOffscreen}, {"headless", kLaunchHeadless}};
+    if (s_.display) modes.insert(modes.begin(), {"window", kLaunchWindow});
+    for (int run = 0; run < std::max(s_.runs, 5); ++run) {
+      for (const Mode& m : modes) {
+        std::vector<std::string> argv;
+        std::vector<std::string> e;
+        if (m.name == "headless") {
+          argv = headless("launch-headless", m.address, 5);
+          e = env({});
+        } else {
+          argv = app("launch-" + m.name, m.address);
+          e = env({m.name == "window" ? "QT_QPA_PLATFORM=xcb" : "QT_QPA_PLATFORM=offscreen"});
+        }
+        const auto start = Clock::now();
+        ChildProcess child(argv, e);
+        if (auto at = device.arrival(m.address, "?11", start, 10s))
+          launch_[m.name].push_back(milliseconds(*at - start));
+      }
+    }
+  }
+
+  // One line from a bare socket to the same device: what the wire itself costs.
+  void floorLatency() {
+    StampingDevice device({kBareSocket});
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(8080);
+    inet_pton(AF_INET, kBareSocket, &to.sin_addr);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
+      throw std::runtime_error("cannot reach the bench device");
+    static constexpr char kQuery[] = "?11\n\r\n";
+    for (int i = 0; i < s_.presses; ++i) {
+      const auto start = Clock::now();
+      if (::write(fd, kQuery, sizeof kQuery - 1) < 0) break;
+      if (auto at = device.arrival(kBareSocket, "?11", start, 2s))
+        socket_.push_back(milliseconds(*at - start));
+      std::this_thread::sleep_for(20ms);
+    }
+    close(fd);
+  }
+
+  static QQuickItem* find(QQuickItem* root, const QString& name) {
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+      if (QQuickItem* found = find(child, name)) return found;
+    return nullptr;
+  }
+  static void spin(std::chrono::milliseconds time) {
+    QEventLoop loop;
+    QTimer::singleShot(time, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+
+  // The app in this process, in a real event loop; clicks go through the window as a user's.
+  void press() {
+    StampingDevice device({kPress});
+    ui::ZoneRemoteApp remote(ui::AppOptions{store("press", kPress), kPress, {"", false, false}});
+    QQuickWindow* window = remote.open();
+    if (!window || !QTest::qWaitForWindowExposed(window))
+      throw std::runtime_error("the app's window did not open");
+    if (!device.arrival(kPress, "?11", Clock::now() - 1h, 10s))
+      throw std::runtime_error("the app did not link to the bench device");
+    spin(1500ms);
+    for (int i = 0; i < s_.presses; ++i) {
+      const int zone = 2 + i % 5;
+      const QString name = QStringLiteral("b%1_button").arg(zone);
+      QQuickItem* button = find(window->contentItem(), name);
+      if (!button) throw std::runtime_error("no " + name.toStdString());
+      const QPoint centre =
+          button->mapToScene({button->width() / 2, button->height() / 2}).toPoint();
+      const std::string line = "?1" + std::to_string(zone);
+      Clock::time_point start;
+      std::optional<Clock::time_point> at;
+      QEventLoop loop;
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        if ((at = device.arrived(kPress, line, start)) || Clock::now() - start > 2s) loop.quit();
+      });
+      QTimer::singleShot(0, &loop, [&] {
+        start = Clock::now();
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+        poll.start(1);
+      });
+      loop.exec();
+      if (at) press_.push_back(milliseconds(*at - start));
+      spin(250ms);
+    }
+  }
+
+  void call() {
+    StampingDevice device({kCall});
+    ChildProcess child(headless("call", kCall, std::nullopt), env({}), true);
+    child.write("wait 1.5\n");
+    if (!device.arrival(kCall, "?11", Clock::now() - 1h, 10s))
+      throw std::runtime_error("headless did not link to the bench device");
+    std::this_thread::sleep_for(2s);
+    for (int i = 0; i < s_.presses; ++i) {
+      const int zone = 2 + i % 5;
+      const auto start = Clock::now();
+      child.write("call b" + std::to_string(zone) + "_button\nwait 0.3\n");
+      if (auto at = device.arrival(kCall, "?1" + std::to_string(zone), start, 3s))
+        call_.push_back(milliseconds(*at - start));
+      std::this_thread::sleep_for(500ms);
+    }
+  }
+
+  void protocol() {
+    const fs::path out = scratch_ / "protocol.json";
+    {
+      ChildProcess bench({program("protocol_bench").string(),
+                          "--benchmark_filter=^BM_CutStatusLine$|^BM_FrameStatusLines/1024$",
+                          "--benchmark_out=" + out.string(), "--benchmark_out_format=json"},
+                         env({}));
+      bench.wait();
+    }
+    const auto json = nlohmann::json::parse(std::ifstream(out));
+    for (const auto& b : json.at("benchmarks")) {
+      const std::string name = b.at("name");
+      if (name == "BM_CutStatusLine") cut_ = b.at("items_per_second").get<double>();
+      if (name == "BM_FrameStatusLines/1024") {
+        frameBytes_ = b.at("bytes_per_second").get<double>();
+        frameLines_ = b.at("items_per_second").get<double>();
+      }
+    }
+  }
+
+  std::string cpu(const std::string& name) {
+    return cpu_.count(name) ? format("%.3f %%", median(cpu_[name])) : "n/a";
+  }
+  std::string rss(const std::string& name) {
+    return rss_.count(name) ? format("%.1f MiB", median(rss_[name])) : "n/a";
+  }
+  static std::string latency(const std::vector<double>& v) {
+    return v.empty() ? "n/a" : format("median %.2f ms, max %.2f ms", median(v), maximum(v));
+  }
+
+  void print() {
+    const std::string bareSocket = "bare loopback socket: " + latency(socket_);
+    const std::vector<Row> rows{
+        {"idle CPU, `zone-remote` in a window (Xvfb)", cpu("window"),
+         "bare Qt Quick window: " + cpu("bare window"), "< 0.2 %"},
+        {"idle CPU, `zone-remote` offscreen", cpu("offscreen"),
+         "bare Qt Quick window: " + cpu("bare offscreen"), "< 0.2 %"},
+        {"idle CPU, `zone-remote-headless`", cpu("headless"), "", "< 0.1 %"},
+        {"idle CPU, `amp-sim` (three links)", cpu("amp-sim"), "", ""},
+        {"RSS, `zone-remote` in a window", rss("window"),
+         "bare Qt Quick window: " + rss("bare window"), "≤ 60 MB"},
+        {"RSS, `zone-remote` offscreen", rss("offscreen"),
+         "bare Qt Quick window: " + rss("bare offscreen"), ""},
+        {"RSS, `zone-remote-headless`", rss("headless"), "", ""},
+        {"RSS, `amp-sim`", rss("amp-sim"), "", ""},
+        {"press → wire, app in a window", latency(press_), bareSocket, "median ≤ 2 ms, max ≤ 5 ms"},
+        {"`call` → wire, headless", latency(call_), bareSocket, "≤ 2 ms"},
+        {"launch → first zone query, app in a window", latency(launch_["window"]),
+         "headless: " + latency(launch_["headless"]), "≤ 80 ms"},
+        {"launch → first zone query, app offscreen", latency(launch_["offscreen"]),
+         "headless: " + latency(launch_["headless"]), "≤ 80 ms"},
+        {"status-line cutting", format("%.1f M lines/s", cut_ / 1e6), "", "≥ 50 M lines/s"},
+        {"line framing, 1 KiB reads",
+         format("%.2f GB/s (%.1f M lines/s)", frameBytes_ / 1e9, frameLines_ / 1e6), "",
+         "≥ 1 GB/s"},
+    };
+    std::cout << "Idle over " << s_.window << " s, median of " << s_.runs << " runs; " << s_.presses
+              << " presses; " << std::thread::hardware_concurrency() << " cores.\n\n"
+              << "| figure | here | floor, same run | goal |\n|---|---|---|---|\n";
+    for (const Row& r : rows)
+      std::cout << "| " << r.figure << " | " << r.here << " | " << r.floor << " | " << r.goal
+                << " |\n";
+  }
+
+  Settings s_;
+  fs::path scratch_;
+  std::vector<std::string> env_;
+  std::map<std::string, std::vector<double>> cpu_, rss_, launch_;
+  std::vector<double> socket_, press_, call_;
+  double cut_ = 0, frameBytes_ = 0, frameLines_ = 0;
+};
+
+}  // namespace
+}  // namespace zr::bench
+
+int main(int argc, char** argv) {
+  setenv("ZONE_REMOTE_LOOPBACK_ONLY", "1", 1);
+  QGuiApplication app(argc, argv);
+  CLI::App cli{"Zone Remote's idle cost, latency and start-up, beside their floors"};
+  zr::bench::Settings settings;
+  std::string build;
+  cli.add_option("--build", build, "build tree holding the programs")->required();
+  cli.add_option("--window", settings.window, "seconds each idle measurement lasts")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--runs", settings.runs, "idle runs (the median is shown)")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--presses", settings.presses, "presses and calls timed")
+      ->check(CLI::PositiveNumber);
+  CLI11_PARSE(cli, argc, argv);
+  settings.build = build;
+  settings.display = std::getenv("DISPLAY") != nullptr;
+  const auto scratch =
+      std::filesystem::temp_directory_path() / ("zone-remote-bench-" + std::to_string(getpid()));
+  try {
+    zr::bench::Bench(settings, scratch).run();
+  } catch (const std::exception& e) {
+    std::cerr << "system_bench: " << e.what() << '\n';
+    std::filesystem::remove_all(scratch);
+    return 1;
+  }
+  std::filesystem::remove_all(scratch);
+  return 0;
+}

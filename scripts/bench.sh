@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Measures Zone Remote as a user runs it and prints the table of the README's performance
+# section:  scripts/bench.sh [--window SECONDS] [--runs N] [--presses N]
+# Idle CPU and memory of the app in a window (a private Xvfb) and offscreen, of headless and of
+# amp-sim; press and call to wire; launch to the first zone query; the protocol's throughput;
+# each beside its floor from the same run. Every socket stays on loopback: as root the run gets
+# a private network namespace (and xvfb and xauth are installed when missing).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${ZONE_REMOTE_BUILD_DIR:-$PWD/build/release}"
+
+scripts/deps.sh xvfb xauth
+[[ -f $build/CMakeCache.txt ]] || cmake --preset release -B "$build" >/dev/null
+cmake --build "$build" --target system_bench bare_quick_window protocol_bench zone-remote \
+  zone-remote-headless amp-sim >/dev/null
+export ZONE_REMOTE_LOOPBACK_ONLY=1
+
+measure() {
+  local build=$1
+  shift
+  local display=90
+  while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do
+    display=$((display + 1))
+  done
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  local xvfb=$!
+  trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do
+    [[ -e /tmp/.X11-unix/X$display ]] && break
+    sleep 0.1
+  done
+  DISPLAY=":$display" "$build/bench/system_bench" --build "$build" "$@"
+}
+
+if [[ $(id -u) -eq 0 ]]; then
+  export -f measure
+  unshare -n bash -c 'ip link set lo up && measure "$@"' bash "$build" "$@"
+else
+  measure "$build" "$@"
+fi
