@@ -1,0 +1,173 @@
+// The automatic search and the quick scan over the same /24, in one go: 127.0.120.0/24 with
+// amplifiers at hosts 50 and 200 and every other host silent, as absent hosts on a LAN are. The
+// silence is an nftables rule that drops SYNs to the /24's port 8080, inside a network namespace
+// of this process's own, so it needs root; without it the program says so and ends. Prints
+// both times and their ratio, then the bare scan at several limits of connects in flight.
+#include <benchmark/benchmark.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controller/control_v1.hpp"
+#include "discovery/quick_scan.hpp"
+#include "discovery/quick_scan_sheet.hpp"
+#include "platform/asio_network.hpp"
+#include "platform/clock.hpp"
+#include "platform/debug_log.hpp"
+#include "platform/desktop_apps.hpp"
+#include "platform/host.hpp"
+#include "platform/store.hpp"
+#include "scenes/scenes.hpp"
+#include "sim/amp_server.hpp"
+
+namespace {
+
+using Seconds = std::chrono::duration<double>;
+
+constexpr const char* kNetwork = "127.0.120.0/24";
+const std::string kPhone = "127.0.120.1";
+const std::vector<std::string> kDevices = {"127.0.120.50", "127.0.120.200"};
+
+double searchSeconds = 0;
+double scanSeconds = 0;
+
+// A private loopback whose /24 drops every SYN to port 8080 but the devices'. The reason when
+// there is none.
+std::string silenceTheNetwork() {
+  if (::geteuid() != 0) return "needs root for a network namespace of its own";
+  // Before any thread starts, so that every thread of the program lives in the new namespace.
+  if (::unshare(CLONE_NEWNET) != 0) return "cannot make a network namespace";
+  std::string devices;
+  for (const std::string& device : kDevices) devices += (devices.empty() ? "" : ", ") + device;
+  const std::string rules =
+      "ip link set lo up && nft add table inet zr_bench && "
+      "nft add chain inet zr_bench out '{ type filter hook output priority 0; }' && "
+      "nft add rule inet zr_bench out ip daddr " +
+      std::string(kNetwork) + " ip daddr != '{ " + devices +
+      " }' tcp dport 8080 'tcp flags & (syn | ack) == syn' drop";
+  if (std::system(rules.c_str()) != 0) return "cannot set the drop rule (ip and nft needed)";
+  return {};
+}
+
+// The app's main screen on real sockets and the real clock, the phone at host 1.
+struct App {
+  App() : host(clock, log), apps(store, log, {}), world{store, network, {}, apps, {}} {
+    network.setOwnAddresses({{"127.0.0.1", true}, {kPhone, true}});
+    // Nothing listens there, and it is outside the silent /24: scene start links to nothing.
+    store.write("IP_CK", "127.0.121.1");
+    store.save();
+    zr::registerScenes(host, world);
+    host.loadScene(zr::kMainSceneIndex);
+  }
+  ~App() { host.shutdown(); }
+
+  zr::control_v1& controller() {
+    return dynamic_cast<zr::control_v1&>(*host.scene()->component(zr::kControllerName));
+  }
+  zr::QuickScanSheet& sheet() {
+    return dynamic_cast<zr::QuickScanSheet&>(*host.scene()->component(zr::kQuickScanName));
+  }
+  // Frames as the app's driver runs them, until `done` holds.
+  template <class Done>
+  void frameUntil(Done done) {
+    while (!done()) {
+      host.step();
+      host.sleepUntilNextFrame(clock.now() + host.frameInterval());
+    }
+  }
+  std::string text(const std::string& label) {
+    return host.scene()->widgets().get<zr::Label>(label).text();
+  }
+
+  zr::RealClock clock;
+  zr::DebugLog log;
+  zr::Host host;
+  zr::MemoryStore store;
+  zr::AsioNetwork network;
+  zr::DesktopAppsAndLinks apps;
+  zr::AppWorld world;
+};
+
+void BM_DescribedSearch(benchmark::State& state) {
+  for (auto _ : state) {
+    App app;
+    app.host.step();
+    zr::control_v1& c = app.controller();
+    const auto start = std::chrono::steady_clock::now();
+    app.host.call(zr::kControllerName, "自動連線");
+    app.frameUntil([&] { return !c.進入自動連線.get(); });
+    searchSeconds = Seconds(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(searchSeconds);
+    state.SetLabel("slots " + app.text("toggle_button_IP1_Text") + " " +
+                   app.text("toggle_button_IP2_Text"));
+  }
+}
+
+void BM_QuickScan(benchmark::State& state) {
+  for (auto _ : state) {
+    App app;
+    app.host.step();
+    const auto start = std::chrono::steady_clock::now();
+    app.host.call(zr::kQuickScanName, "scan");
+    app.frameUntil([&] { return !app.sheet().needsFrames(); });
+    scanSeconds = Seconds(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(scanSeconds);
+    state.SetLabel("rows " + app.text(zr::QuickScanSheet::addressLabel(1)) + " " +
+                   app.text(zr::QuickScanSheet::addressLabel(2)));
+  }
+}
+
+// The scan alone, without frames, at a given limit of connects in flight.
+void BM_ScanInFlight(benchmark::State& state) {
+  zr::QuickScan::Options options;
+  options.query = "?11\n\r\n";
+  options.inFlight = static_cast<int>(state.range(0));
+  std::size_t devices = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    zr::QuickScan scan(kPhone, options, [] {});
+    while (!scan.report().finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    devices = scan.report().devices.size();
+    state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["devices"] = static_cast<double>(devices);
+}
+
+}  // namespace
+
+BENCHMARK(BM_DescribedSearch)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_QuickScan)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanInFlight)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(254)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  // Whatever the environment says, nothing here leaves loopback.
+  ::setenv("ZONE_REMOTE_LOOPBACK_ONLY", "1", 1);
+  if (const std::string missing = silenceTheNetwork(); !missing.empty()) {
+    std::printf("quick_scan_bench skipped: %s\n", missing.c_str());
+    return 0;
+  }
+  zr::sim::ServerOptions devices;
+  devices.addresses = kDevices;
+  zr::sim::AmpServerThread amplifiers(devices);
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (searchSeconds > 0 && scanSeconds > 0)
+    std::printf("described search %.2f s, quick scan %.3f s: %.0f times as fast\n", searchSeconds,
+                scanSeconds, searchSeconds / scanSeconds);
+  return 0;
+}
