@@ -117,11 +117,21 @@ Card {
                 text: "Search"
             }
             FlatButton {
+                id: slotNames
                 anchors.left: search.right
                 anchors.leftMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 operation: "OnButtonPressed01_slots.open"
                 text: "Names"
+            }
+            // Every amplifier of the network at once, on a sheet of its own.
+            FlatButton {
+                anchors.left: slotNames.right
+                anchors.leftMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                operation: "QuickScan.scan"
+                button: "quickScanButton"
+                text: "Scan all"
             }
         }
         WidgetText {

@@ -230,6 +230,9 @@ Item {
     SearchConfirmation {
         anchors.fill: parent
     }
+    QuickScanSheet {
+        anchors.fill: parent
+    }
     PhoneAddressPanel {
         anchors.fill: parent
     }

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app_window.hpp"
+#include "discovery/quick_scan_sheet.hpp"
+#include "settings/keys.hpp"
+#include "sim/amp_server.hpp"
+
+namespace zr::ui {
+namespace {
+
+// The phone at host 1 of a /24 of this test's own; amplifiers at 2, 20, 30, 40 and 254, and one
+// host that accepts and never answers at 7.
+std::string host(int n) { return "127.0.119." + std::to_string(n); }
+
+sim::ServerOptions hostsAt(const std::vector<int>& numbers, bool silent) {
+  sim::ServerOptions options;
+  options.addresses.clear();
+  for (int n : numbers) options.addresses.push_back(host(n));
+  options.silent = silent;
+  options.recordLines = true;
+  return options;
+}
+
+class QuickScanScreenTest : public AppWindowTest {
+ protected:
+  sim::AmpServerThread devices{hostsAt({2, 20, 30, 40, 254}, false)};
+  sim::AmpServerThread mute{hostsAt({7}, true)};
+};
+
+TEST_F(QuickScanScreenTest, ScanAllListsTheDevicesAndATapConnectsToOne) {
+  open(host(1), {{settings::unitNameKey(host(20), 1), "Kitchen"},
+                 {settings::unitNameKey(host(20), 2), "Garage"}});
+  reveal("QuickScan.scan");
+  click("QuickScan.scan");
+  ASSERT_TRUE(waitFor([&] { return item(QuickScanSheet::kSheet)->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return text(QuickScanSheet::kStatus) == "5 devices found"; }));
+  EXPECT_EQ(text(QuickScanSheet::kProgress), QStringLiteral("254 / 254"));
+
+  const QStringList expected = {QString::fromStdString(host(2)), QString::fromStdString(host(20)),
+                                QString::fromStdString(host(30)), QString::fromStdString(host(40)),
+                                QString::fromStdString(host(254))};
+  ASSERT_TRUE(waitFor(
+      [&] { return find(window_->contentItem(), QStringLiteral("quickScanRow5")) != nullptr; }));
+  QStringList shown;
+  for (int row = 1; row <= 5; ++row)
+    shown << text(QString::fromStdString(QuickScanSheet::addressLabel(row)));
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(find(window_->contentItem(), QStringLiteral("quickScanRow6")), nullptr);
+  EXPECT_EQ(text(QString::fromStdString(QuickScanSheet::namesLabel(2))),
+            QStringLiteral("Kitchen, Garage"));
+  // The search's own button stays as the search left it.
+  EXPECT_TRUE(widget<Button>("自動連線連線按鈕").interactable());
+  EXPECT_TRUE(window_->grabWindow().save(QStringLiteral(ZR_SCREENSHOT_DIR "quick_scan.png")));
+
+  // The scan asked once; the tap asks twice, as a typed address does. Once linked, the screen
+  // asks for zone 1 as it waited to since it started: only zone queries reach the device.
+  ASSERT_EQ(devices.server().received(host(20)), std::vector<std::string>{"?11"});
+  click("quickScanRow2");
+  ASSERT_TRUE(waitFor([&] { return devices.server().received(host(20)).size() >= 3; }));
+  const auto received = devices.server().received(host(20));
+  EXPECT_EQ(received, std::vector<std::string>(received.size(), "?11"));
+  EXPECT_TRUE(controller().Tcp_ck.get());
+  EXPECT_EQ(text("mobileIP1"), QString::fromStdString(host(20)));
+  EXPECT_EQ(app_->store().find("IP_CK"), host(20));
+  ASSERT_TRUE(waitFor([&] { return !item(QuickScanSheet::kSheet)->isVisible(); }));
+  for (int n : {2, 30, 40, 254})
+    EXPECT_EQ(devices.server().received(host(n)), std::vector<std::string>{"?11"}) << n;
+}
+
+}  // namespace
+}  // namespace zr::ui

@@ -1,0 +1,98 @@
+import QtQuick
+import ZoneRemote
+
+// Every amplifier of the phone's network at once: how far the scan has come, the devices in
+// address order with the names their units were given, a tap on one connecting to it.
+Sheet {
+    id: sheet
+    panel: "quickScanSheet"
+    title: "Every amplifier here"
+    closeOperation: "QuickScan.close"
+
+    readonly property string foundWidget: "quickScanFound"
+    readonly property var found: Bridge.widgets[foundWidget]
+
+    Row {
+        width: parent.width
+        spacing: 12
+
+        WidgetText {
+            id: progress
+            widget: "quickScanProgress"
+            font.bold: true
+        }
+        WidgetText {
+            width: parent.width - progress.width - 12
+            widget: "quickScanStatus"
+            color: Theme.dim
+        }
+    }
+    ListView {
+        id: list
+        width: parent.width
+        height: Math.min(count, 6) * 48
+        spacing: 8
+        clip: true
+        interactive: contentHeight > height
+        model: sheet.found ? parseInt(sheet.found.text) : 0
+
+        delegate: Rectangle {
+            id: row
+            required property int index
+            readonly property int number: index + 1
+
+            objectName: "quickScanRow" + number
+            width: ListView.view.width
+            height: 40
+            radius: 10
+            color: Theme.field
+            border.color: Theme.cardBorder
+
+            WidgetText {
+                id: address
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                width: 130
+                widget: "quickScanAddress" + row.number
+            }
+            WidgetText {
+                id: names
+                anchors.left: address.right
+                anchors.leftMargin: 10
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                horizontalAlignment: Text.AlignRight
+                widget: "quickScanNames" + row.number
+                color: Theme.dim
+            }
+            PressArea {
+                anchors.fill: parent
+                operation: "QuickScan.connect"
+                argument: String(row.number)
+                accessibleName: "Connect to " + address.text + " " + names.text
+                radius: 10
+            }
+        }
+    }
+    WidgetText {
+        width: parent.width
+        widget: "mobileIP1"
+        color: Theme.dim
+    }
+    Row {
+        spacing: 10
+
+        FlatButton {
+            operation: "QuickScan.cancel"
+            button: "quickScanCancel"
+            text: "Cancel"
+        }
+        FlatButton {
+            operation: "QuickScan.scan"
+            button: "quickScanButton"
+            text: "Scan again"
+        }
+    }
+}
