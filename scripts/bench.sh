@@ -23,7 +23,8 @@ measure() {
     display=$((display + 1))
   done
   Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  local xvfb=$!
+  # Global: the trap runs after this function has returned.
+  xvfb=$!
   trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true' EXIT
   for _ in $(seq 100); do
     [[ -e /tmp/.X11-unix/X$display ]] && break

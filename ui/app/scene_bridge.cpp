@@ -51,7 +51,11 @@ void SceneBridge::setScene(int index) {
 
 void SceneBridge::bind(Scene& scene) {
   WidgetRegistry& registry = scene.widgets();
-  for (Widget* widget : registry.all()) publish(*widget);
+  QVariantHash all;
+  for (Widget* widget : registry.all())
+    all.insert(QString::fromStdString(widget->name()), widgetState(*widget));
+  // At once: the map's type grows by one property per new name, which costs a rebuild each time.
+  widgets_.insert(all);
   registry.setObserver([this](Widget& widget) { publishLater(widget); });
 }
 
