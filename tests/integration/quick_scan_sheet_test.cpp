@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "controller/fields.hpp"
@@ -99,6 +101,22 @@ class QuickScanSheetTest : public ::testing::Test {
     servers_.push_back(std::make_unique<sim::AmpServerThread>(options));
     return servers_.back()->server();
   }
+  // Hosts `first` to `last` accept and never answer, each holding its place in the scan for the
+  // answer deadline: more than the scan's limit in flight keep it running for two deadlines.
+  void muteHosts(int first, int last) {
+    std::string addresses;
+    for (int n = first; n <= last; ++n) addresses += (addresses.empty() ? "" : ",") + host(n);
+    mute_ = std::make_unique<testing::ChildProcess>(
+        AMP_SIM_PATH, std::vector<std::string>{"--bind", addresses, "--silent"});
+    for (int tries = 0; tries < 500; ++tries) {
+      if (const int fd = connectTo(host(last)); fd >= 0) {
+        ::close(fd);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    FAIL() << "amp-sim does not listen on " << host(last);
+  }
   // A host whose SYNs go unanswered: its one queue place is taken.
   void silentAt(int n) {
     hostile_.push_back(
@@ -160,14 +178,17 @@ class QuickScanSheetTest : public ::testing::Test {
 
  private:
   int filler_ = -1;
+  std::unique_ptr<testing::ChildProcess> mute_;
   std::unique_ptr<testing::TestApp> app_;
 };
 
-// Devices at 2, 9, 10, 100 and 254; a silent host at 5 and one that never answers at 7.
+// Devices at 2, 9, 10, 100 and 254; a silent host at 5, one that never answers at 7 and 131 more
+// such from 120 to 250.
 TEST_F(QuickScanSheetTest, ScanAllListsEveryDeviceInOrderAndLeavesTheSearchAlone) {
   sim::AmpServer& devices = devicesAt({2, 9, 10, 100, 254});
   devicesAt({7}, true);
   silentAt(5);
+  muteHosts(120, 250);
   store.write(settings::unitNameKey(host(10), 1), "Kitchen");
   store.write(settings::unitNameKey(host(10), 3), "Patio");
   store.write(settings::unitNameKey(host(9), 2), "");
@@ -230,16 +251,7 @@ TEST_F(QuickScanSheetTest, ScanAllListsEveryDeviceInOrderAndLeavesTheSearchAlone
 
 TEST_F(QuickScanSheetTest, CancelStopsTheScanAndKeepsWhatItFound) {
   devicesAt({2, 254});
-  // Hosts 100 to 253 accept and never answer: each holds its place for the answer deadline.
-  std::string mute;
-  for (int n = 100; n <= 253; ++n) mute += (mute.empty() ? "" : ",") + host(n);
-  testing::ChildProcess sim(AMP_SIM_PATH, {"--bind", mute, "--silent"});
-  for (int tries = 0; tries < 500; ++tries) {
-    const int fd = connectTo(host(253));
-    if (fd < 0) continue;
-    ::close(fd);
-    break;
-  }
+  muteHosts(100, 253);
   load();
   const long descriptors = testing::openDescriptors();
   const long threads = testing::runningThreads();
@@ -259,6 +271,8 @@ TEST_F(QuickScanSheetTest, CancelStopsTheScanAndKeepsWhatItFound) {
 
 TEST_F(QuickScanSheetTest, NeverRunsBesideTheSearch) {
   devicesAt({2, 3, 4});
+  // The scan must outlast a frame or two.
+  muteHosts(100, 253);
   load();
   ASSERT_EQ(app().host.call(kControllerName, "自動連線"), std::nullopt);
   app().frames(1);
