@@ -1,5 +1,6 @@
 #include "discovery/quick_scan_sheet.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -41,8 +42,11 @@ void QuickScanSheet::addWidgets(WidgetRegistry& w) {
   w.add<Button>(kCancelButton).setInteractable(false);
   w.add<Label>(kProgress);
   w.add<Label>(kStatus);
-  w.add<Label>(kFound, "0");
-  for (int row = 1; row <= QuickScan::kHosts; ++row) {
+  w.add<Label>(kShown, "0");
+  w.add<Label>(kPage);
+  w.add<Button>(kPreviousButton).setInteractable(false);
+  w.add<Button>(kNextButton).setInteractable(false);
+  for (int row = 1; row <= kRows; ++row) {
     w.add<Label>(addressLabel(row));
     w.add<Label>(namesLabel(row));
   }
@@ -57,14 +61,19 @@ QuickScanSheet::QuickScanSheet(Host& host, Store& store, control_v1& controller,
       cancelButton_(w.get<Button>(kCancelButton)),
       progress_(w.get<Label>(kProgress)),
       status_(w.get<Label>(kStatus)),
-      found_(w.get<Label>(kFound)) {
-  for (int row = 1; row <= QuickScan::kHosts; ++row) {
+      shown_(w.get<Label>(kShown)),
+      page_(w.get<Label>(kPage)),
+      previousButton_(w.get<Button>(kPreviousButton)),
+      nextButton_(w.get<Button>(kNextButton)) {
+  for (int row = 1; row <= kRows; ++row) {
     addresses_.push_back(&w.get<Label>(addressLabel(row)));
     names_.push_back(&w.get<Label>(namesLabel(row)));
   }
   expose("scan", [this] { scan(); });
   expose("cancel", [this] { cancel(); });
   expose("close", [this] { close(); });
+  expose("previous", [this] { previous(); });
+  expose("next", [this] { next(); });
   expose("connect", Operation([this](const std::string& row) { connect(row); }));
 }
 
@@ -83,7 +92,9 @@ void QuickScanSheet::scan() {
   }
   const std::string phone = store_.read(settings::kMobilePhoneIP, settings::kDefaultAddress);
   unitNames_.clear();
-  showRows({});
+  rows_.clear();
+  first_ = 0;
+  showPage();
   progress_.setText(progressText(0));
   try {
     scan_ = std::make_unique<QuickScan>(phone, scanOptions(), [&host = host_] { host.wake(); });
@@ -111,15 +122,28 @@ void QuickScanSheet::close() {
   cancel();
 }
 
+void QuickScanSheet::previous() {
+  if (first_ == 0) return;
+  first_ -= kRows;
+  showPage();
+}
+
+void QuickScanSheet::next() {
+  if (first_ + kRows >= rows_.size()) return;
+  first_ += kRows;
+  showPage();
+}
+
 void QuickScanSheet::connect(const std::string& row) {
+  const std::size_t shown = std::min<std::size_t>(kRows, rows_.size() - first_);
   std::size_t number = 0;
   const auto [end, error] = std::from_chars(row.data(), row.data() + row.size(), number);
-  if (error != std::errc() || end != row.data() + row.size() || number < 1 || number > rows_.size())
+  if (error != std::errc() || end != row.data() + row.size() || number < 1 || number > shown)
     throw std::invalid_argument("no row " + row + " in the quick scan's list");
   // A typed address cannot be connected to during a search either.
   if (!controller_.手動連線輸入視窗.interactable())
     throw std::logic_error("no connection while the search runs");
-  const std::string address = rows_[number - 1];
+  const std::string address = rows_[first_ + number - 1];
   controller_.手動連線輸入視窗.setText(address);
   controller_.Manually_Text.setText(address);
   controller_.Manually();
@@ -133,9 +157,9 @@ void QuickScanSheet::frame() {
     const QuickScan::Report report = scan_->report();
     // Devices are only ever added, so a list of the same length is the same list.
     if (report.devices.size() != rows_.size()) {
-      std::vector<std::string> rows;
-      for (int host : report.devices) rows.push_back(scan_->address(host));
-      showRows(std::move(rows));
+      rows_.clear();
+      for (int host : report.devices) rows_.push_back(scan_->address(host));
+      showPage();
     }
     progress_.setText(progressText(report.hostsDone));
     if (report.finished) finish(report);
@@ -153,14 +177,19 @@ void QuickScanSheet::showScan() {
   if (scanning) controller_.自動連線連線按鈕.setInteractable(false);
 }
 
-void QuickScanSheet::showRows(std::vector<std::string> rows) {
-  rows_ = std::move(rows);
+void QuickScanSheet::showPage() {
+  const std::size_t shown = std::min<std::size_t>(kRows, rows_.size() - first_);
   for (std::size_t row = 0; row < addresses_.size(); ++row) {
-    const bool listed = row < rows_.size();
-    addresses_[row]->setText(listed ? rows_[row] : "");
-    names_[row]->setText(listed ? unitNames(rows_[row]) : "");
+    const bool listed = row < shown;
+    addresses_[row]->setText(listed ? rows_[first_ + row] : "");
+    names_[row]->setText(listed ? unitNames(rows_[first_ + row]) : "");
   }
-  found_.setText(n(rows_.size()));
+  shown_.setText(n(shown));
+  page_.setText(rows_.size() <= kRows
+                    ? ""
+                    : n(first_ + 1) + "-" + n(first_ + shown) + " of " + n(rows_.size()));
+  previousButton_.setInteractable(first_ > 0);
+  nextButton_.setInteractable(first_ + kRows < rows_.size());
 }
 
 std::string QuickScanSheet::unitNames(const std::string& address) {

@@ -148,9 +148,10 @@ class QuickScanSheetTest : public ::testing::Test {
     return done();
   }
   bool scanning() { return sheet().needsFrames(); }
+  // The rows of the page shown.
   std::vector<std::string> rows() {
     std::vector<std::string> listed;
-    for (int row = 1; row <= QuickScan::kHosts; ++row)
+    for (int row = 1; row <= QuickScanSheet::kRows; ++row)
       if (const std::string a = text(QuickScanSheet::addressLabel(row)); !a.empty())
         listed.push_back(a);
     return listed;
@@ -210,7 +211,9 @@ TEST_F(QuickScanSheetTest, ScanAllListsEveryDeviceInOrderAndLeavesTheSearchAlone
   ASSERT_TRUE(until([&] { return !scanning(); }));
 
   EXPECT_EQ(rows(), (std::vector<std::string>{host(2), host(9), host(10), host(100), host(254)}));
-  EXPECT_EQ(text(QuickScanSheet::kFound), "5");
+  EXPECT_EQ(text(QuickScanSheet::kShown), "5");
+  EXPECT_EQ(text(QuickScanSheet::kPage), "");
+  EXPECT_FALSE(app().widget<Button>(QuickScanSheet::kNextButton).interactable());
   EXPECT_EQ(text(QuickScanSheet::namesLabel(3)), "Kitchen, Patio");
   for (int row : {1, 2, 4, 5}) EXPECT_EQ(text(QuickScanSheet::namesLabel(row)), "") << row;
   EXPECT_EQ(text(QuickScanSheet::kProgress), "254 / 254");
@@ -296,6 +299,45 @@ TEST_F(QuickScanSheetTest, NeverRunsBesideTheSearch) {
       << text(QuickScanSheet::kStatus);
 }
 
+// Eleven devices: a page of eight, then one of three; a row of the second page connects to its
+// own device.
+TEST_F(QuickScanSheetTest, ManyDevicesAreListedAPageAtATime) {
+  sim::AmpServer& devices = devicesAt({11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21});
+  load();
+  ASSERT_EQ(call("scan"), std::nullopt);
+  ASSERT_TRUE(until([&] { return !scanning(); }));
+  EXPECT_EQ(text(QuickScanSheet::kStatus), "11 devices found");
+  EXPECT_EQ(rows(), (std::vector<std::string>{host(11), host(12), host(13), host(14), host(15),
+                                              host(16), host(17), host(18)}));
+  EXPECT_EQ(text(QuickScanSheet::kShown), "8");
+  EXPECT_EQ(text(QuickScanSheet::kPage), "1-8 of 11");
+  EXPECT_FALSE(app().widget<Button>(QuickScanSheet::kPreviousButton).interactable());
+  EXPECT_TRUE(app().widget<Button>(QuickScanSheet::kNextButton).interactable());
+
+  ASSERT_EQ(call("next"), std::nullopt);
+  EXPECT_EQ(rows(), (std::vector<std::string>{host(19), host(20), host(21)}));
+  EXPECT_EQ(text(QuickScanSheet::kShown), "3");
+  EXPECT_EQ(text(QuickScanSheet::kPage), "9-11 of 11");
+  EXPECT_TRUE(app().widget<Button>(QuickScanSheet::kPreviousButton).interactable());
+  EXPECT_FALSE(app().widget<Button>(QuickScanSheet::kNextButton).interactable());
+  // No page past the last: the page stays.
+  ASSERT_EQ(call("next"), std::nullopt);
+  EXPECT_EQ(text(QuickScanSheet::kPage), "9-11 of 11");
+  EXPECT_EQ(call("connect", "4"), "no row 4 in the quick scan's list");
+
+  ASSERT_EQ(call("connect", "3"), std::nullopt);
+  EXPECT_EQ(store.read("IP_CK", ""), host(21));
+  EXPECT_EQ(network.connects(), std::vector<std::string>{host(21)});
+  const auto received = devices.received(host(21));
+  ASSERT_GE(received.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + 3),
+            (std::vector<std::string>{"?11", "?11", "?11"}));
+
+  ASSERT_EQ(call("previous"), std::nullopt);
+  EXPECT_EQ(text(QuickScanSheet::kPage), "1-8 of 11");
+  EXPECT_EQ(rows().front(), host(11));
+}
+
 struct BadTap {
   std::string name;
   std::string row;
@@ -328,7 +370,7 @@ TEST_F(QuickScanSheetTest, APhoneWithoutAnIPv4AddressScansNothing) {
   ASSERT_EQ(call("scan"), std::nullopt);
   EXPECT_FALSE(scanning());
   EXPECT_EQ(text(QuickScanSheet::kStatus), "No network in the phone's address ");
-  EXPECT_EQ(text(QuickScanSheet::kFound), "0");
+  EXPECT_EQ(text(QuickScanSheet::kShown), "0");
   EXPECT_EQ(testing::openDescriptors(), descriptors);
 }
 

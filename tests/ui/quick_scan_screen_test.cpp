@@ -11,8 +11,8 @@
 namespace zr::ui {
 namespace {
 
-// The phone at host 1 of a /24 of this test's own; amplifiers at 2, 20, 30, 40 and 254, and one
-// host that accepts and never answers at 7.
+// The phone at host 1 of a /24 of this test's own; amplifiers at 2, 20, 30 ... 90 and 254, and
+// one host that accepts and never answers at 7.
 std::string host(int n) { return "127.0.119." + std::to_string(n); }
 
 sim::ServerOptions hostsAt(const std::vector<int>& numbers, bool silent) {
@@ -26,7 +26,7 @@ sim::ServerOptions hostsAt(const std::vector<int>& numbers, bool silent) {
 
 class QuickScanScreenTest : public AppWindowTest {
  protected:
-  sim::AmpServerThread devices{hostsAt({2, 20, 30, 40, 254}, false)};
+  sim::AmpServerThread devices{hostsAt({2, 20, 30, 40, 50, 60, 70, 80, 90, 254}, false)};
   sim::AmpServerThread mute{hostsAt({7}, true)};
 };
 
@@ -36,37 +36,51 @@ TEST_F(QuickScanScreenTest, ScanAllListsTheDevicesAndATapConnectsToOne) {
   reveal("QuickScan.scan");
   click("QuickScan.scan");
   ASSERT_TRUE(waitFor([&] { return item(QuickScanSheet::kSheet)->isVisible(); }));
-  ASSERT_TRUE(waitFor([&] { return text(QuickScanSheet::kStatus) == "5 devices found"; }));
+  ASSERT_TRUE(waitFor([&] { return text(QuickScanSheet::kStatus) == "10 devices found"; }));
   EXPECT_EQ(text(QuickScanSheet::kProgress), QStringLiteral("254 / 254"));
+  EXPECT_EQ(text(QuickScanSheet::kPage), QStringLiteral("1-8 of 10"));
 
-  const QStringList expected = {QString::fromStdString(host(2)), QString::fromStdString(host(20)),
-                                QString::fromStdString(host(30)), QString::fromStdString(host(40)),
-                                QString::fromStdString(host(254))};
+  // The rows the screen shows, in order; none past them.
+  const auto shownRows = [&](int count) {
+    QStringList shown;
+    for (int row = 1; row <= count; ++row)
+      shown << text(QString::fromStdString(QuickScanSheet::addressLabel(row)));
+    EXPECT_EQ(find(window_->contentItem(), QStringLiteral("quickScanRow%1").arg(count + 1)),
+              nullptr);
+    return shown;
+  };
+  const auto addresses = [](const std::vector<int>& hosts) {
+    QStringList list;
+    for (int n : hosts) list << QString::fromStdString(host(n));
+    return list;
+  };
   ASSERT_TRUE(waitFor(
-      [&] { return find(window_->contentItem(), QStringLiteral("quickScanRow5")) != nullptr; }));
-  QStringList shown;
-  for (int row = 1; row <= 5; ++row)
-    shown << text(QString::fromStdString(QuickScanSheet::addressLabel(row)));
-  EXPECT_EQ(shown, expected);
-  EXPECT_EQ(find(window_->contentItem(), QStringLiteral("quickScanRow6")), nullptr);
+      [&] { return find(window_->contentItem(), QStringLiteral("quickScanRow8")) != nullptr; }));
+  EXPECT_EQ(shownRows(8), addresses({2, 20, 30, 40, 50, 60, 70, 80}));
   EXPECT_EQ(text(QString::fromStdString(QuickScanSheet::namesLabel(2))),
             QStringLiteral("Kitchen, Garage"));
   // The search's own button stays as the search left it.
   EXPECT_TRUE(widget<Button>("自動連線連線按鈕").interactable());
   EXPECT_TRUE(window_->grabWindow().save(QStringLiteral(ZR_SCREENSHOT_DIR "quick_scan.png")));
 
+  click("QuickScan.next");
+  ASSERT_TRUE(waitFor([&] { return text(QuickScanSheet::kPage) == "9-10 of 10"; }));
+  ASSERT_TRUE(waitFor(
+      [&] { return find(window_->contentItem(), QStringLiteral("quickScanRow3")) == nullptr; }));
+  EXPECT_EQ(shownRows(2), addresses({90, 254}));
+
   // The scan asked once; the tap asks twice, as a typed address does. Once linked, the screen
   // asks for zone 1 as it waited to since it started: only zone queries reach the device.
-  ASSERT_EQ(devices.server().received(host(20)), std::vector<std::string>{"?11"});
+  ASSERT_EQ(devices.server().received(host(254)), std::vector<std::string>{"?11"});
   click("quickScanRow2");
-  ASSERT_TRUE(waitFor([&] { return devices.server().received(host(20)).size() >= 3; }));
-  const auto received = devices.server().received(host(20));
+  ASSERT_TRUE(waitFor([&] { return devices.server().received(host(254)).size() >= 3; }));
+  const auto received = devices.server().received(host(254));
   EXPECT_EQ(received, std::vector<std::string>(received.size(), "?11"));
   EXPECT_TRUE(controller().Tcp_ck.get());
-  EXPECT_EQ(text("mobileIP1"), QString::fromStdString(host(20)));
-  EXPECT_EQ(app_->store().find("IP_CK"), host(20));
+  EXPECT_EQ(text("mobileIP1"), QString::fromStdString(host(254)));
+  EXPECT_EQ(app_->store().find("IP_CK"), host(254));
   ASSERT_TRUE(waitFor([&] { return !item(QuickScanSheet::kSheet)->isVisible(); }));
-  for (int n : {2, 30, 40, 254})
+  for (int n : {2, 20, 30, 90})
     EXPECT_EQ(devices.server().received(host(n)), std::vector<std::string>{"?11"}) << n;
 }
 

@@ -2,15 +2,16 @@ import QtQuick
 import ZoneRemote
 
 // Every amplifier of the phone's network at once: how far the scan has come, the devices in
-// address order with the names their units were given, a tap on one connecting to it.
+// address order with the names their units were given, a page at a time, a tap on one
+// connecting to it.
 Sheet {
     id: sheet
     panel: "quickScanSheet"
     title: "Every amplifier here"
     closeOperation: "QuickScan.close"
 
-    readonly property string foundWidget: "quickScanFound"
-    readonly property var found: Bridge.widgets[foundWidget]
+    readonly property string shownWidget: "quickScanShown"
+    readonly property var shown: Bridge.widgets[shownWidget]
 
     Row {
         width: parent.width
@@ -30,11 +31,10 @@ Sheet {
     ListView {
         id: list
         width: parent.width
-        height: Math.min(count, 6) * 48
+        height: count * 48
         spacing: 8
-        clip: true
-        interactive: contentHeight > height
-        model: sheet.found ? parseInt(sheet.found.text) : 0
+        interactive: false
+        model: sheet.shown ? parseInt(sheet.shown.text) : 0
 
         delegate: Rectangle {
             id: row
@@ -74,6 +74,29 @@ Sheet {
                 accessibleName: "Connect to " + address.text + " " + names.text
                 radius: 10
             }
+        }
+    }
+    Row {
+        spacing: 10
+        visible: page.text !== ""
+
+        FlatButton {
+            operation: "QuickScan.previous"
+            button: "quickScanPrevious"
+            text: "‹"
+            accessibleName: "Previous devices"
+        }
+        WidgetText {
+            id: page
+            height: 40
+            widget: "quickScanPage"
+            color: Theme.dim
+        }
+        FlatButton {
+            operation: "QuickScan.next"
+            button: "quickScanNext"
+            text: "›"
+            accessibleName: "Next devices"
         }
     }
     WidgetText {
