@@ -94,7 +94,7 @@ struct App {
   zr::AppWorld world;
 };
 
-void BM_DescribedSearch(benchmark::State& state) {
+void BM_AutomaticSearch(benchmark::State& state) {
   for (auto _ : state) {
     App app;
     app.host.step();
@@ -141,7 +141,7 @@ void BM_ScanInFlight(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DescribedSearch)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_AutomaticSearch)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_QuickScan)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanInFlight)
     ->Arg(16)
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (searchSeconds > 0 && scanSeconds > 0)
-    std::printf("described search %.2f s, quick scan %.3f s: %.0f times as fast\n", searchSeconds,
+    std::printf("automatic search %.2f s, quick scan %.3f s: %.0f times as fast\n", searchSeconds,
                 scanSeconds, searchSeconds / scanSeconds);
   return 0;
 }
