@@ -55,6 +55,20 @@ class AppWindowTest : public ::testing::Test {
       if (QQuickItem* found = find(child, name)) return found;
     return nullptr;
   }
+  // A sheet exists only while it is shown, so a closed one is not found at all.
+  bool shown(const QString& name) {
+    QQuickItem* found = find(window_->contentItem(), name);
+    return found && found->isVisible();
+  }
+  // Makes what every loader holds, shown or not, so a walk over the items sees every control;
+  // a sheet made this way stays hidden until its panel is shown.
+  void makeEveryLoaded() {
+    std::function<void(QQuickItem*)> activate = [&](QQuickItem* at) {
+      if (at->inherits("QQuickLoader")) at->setProperty("active", true);
+      for (QQuickItem* child : at->childItems()) activate(child);
+    };
+    activate(window_->contentItem());
+  }
   QString source(const QString& image) {
     return item(image)->property("source").toUrl().toString();
   }

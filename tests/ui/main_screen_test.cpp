@@ -187,7 +187,7 @@ TEST_F(MainScreenTest, PowerOnZoneTwoThenVolumeAndSourceFourFromThePanel) {
   EXPECT_EQ(text("VO_CK_TEXT"), QStringLiteral("25"));
 
   click("Treble1_Bass_TRUE");
-  ASSERT_TRUE(waitFor([&] { return item("p2")->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return shown("p2"); }));
   EXPECT_EQ(text("source4"), QStringLiteral("黑膠唱盤"));
   EXPECT_EQ(text("source6"), QString());
   EXPECT_EQ(source("image_CH1"), kArt + "CH_true.svg");
@@ -197,9 +197,9 @@ TEST_F(MainScreenTest, PowerOnZoneTwoThenVolumeAndSourceFourFromThePanel) {
   ASSERT_TRUE(waitFor([&] { return app_->store().find("source16") == "Tape"; }));
   // The panel's buttons take a new name when it opens again.
   clickIn("p2", "Treble_Bass_FALSE");
-  ASSERT_TRUE(waitFor([&] { return !item("p2")->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return !shown("p2"); }));
   click("Treble_Bass_TRUE");
-  ASSERT_TRUE(waitFor([&] { return item("p1")->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return shown("p1"); }));
   EXPECT_EQ(text("Slider_BALANCE_setting"), QStringLiteral("CENTRE"));
   EXPECT_EQ(text("Slider_TREBLE_setting"), QStringLiteral("FLAT"));
   drag("Slider_BALANCE", 10, 13);
@@ -209,7 +209,7 @@ TEST_F(MainScreenTest, PowerOnZoneTwoThenVolumeAndSourceFourFromThePanel) {
   EXPECT_EQ(text("Slider_BALANCE_setting"), QStringLiteral("RIGHT 3"));
   EXPECT_EQ(text("Slider_BASS_setting"), QStringLiteral("-2"));
   clickIn("p1", "Treble_Bass_FALSE");
-  ASSERT_TRUE(waitFor([&] { return !item("p1")->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return !shown("p1"); }));
   click("Treble1_Bass_TRUE");
   ASSERT_TRUE(waitFor([&] { return text("source6") == QStringLiteral("Tape"); }));
 
@@ -254,12 +254,12 @@ TEST_F(MainScreenTest, ADragAcrossTheZonesStepsAndAHeldZoneOpensItsRenamePanel) 
   EXPECT_EQ(relay.sent(), kStartUp + "?12\n\r\n?13\n\r\n");
   ASSERT_TRUE(waitFor([&] { return source("image_b3") == kArt + "Sprite_true.svg"; }));
   EXPECT_EQ(source("image_b2"), kArt + "Sprite_false.svg");
-  EXPECT_FALSE(item("p3")->isVisible());
+  EXPECT_FALSE(shown("p3"));
 
   // Held until the zone names open; letting go on the button then also selects zone 4.
   const QPoint zone4 = centre("b4_button");
   QTest::mousePress(window_, Qt::LeftButton, {}, zone4);
-  ASSERT_TRUE(waitFor([&] { return item("p3")->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return shown("p3"); }));
   QTest::mouseRelease(window_, Qt::LeftButton, {}, zone4);
   ASSERT_TRUE(waitFor([&] { return relay.sent().ends_with("?14\n\r\n"); }));
   EXPECT_EQ(text("Text_b4_3"), QStringLiteral("ZONE4"));
@@ -274,7 +274,7 @@ TEST_F(MainScreenTest, ADragAcrossTheZonesStepsAndAHeldZoneOpensItsRenamePanel) 
   EXPECT_EQ(app_->store().read("min_bt14", ""), "露台");
 
   clickIn("p3", "Treble_Bass_FALSE");
-  ASSERT_TRUE(waitFor([&] { return !item("p3")->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return !shown("p3"); }));
   const QImage shot = window_->grabWindow();
   EXPECT_TRUE(shot.save(QStringLiteral(ZR_RENAME_SCREENSHOT_PATH)));
 }
@@ -296,16 +296,17 @@ TEST_F(MainScreenTest, EveryGestureHasAPlainControlAndEveryControlAnAccessibleNa
   EXPECT_EQ(relay.sent(), kStartUp + "?12\n\r\n?13\n\r\n?12\n\r\n");
 
   click("OnButtonPressed.open");
-  ASSERT_TRUE(waitFor([&] { return item("p3")->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return shown("p3"); }));
   click("OnButtonPressed01_units.open");
-  EXPECT_FALSE(item(QStringLiteral("機器名稱面板"))->isVisible());  // behind the open sheet
+  EXPECT_FALSE(shown(QStringLiteral("機器名稱面板")));  // behind the open sheet
   // Called directly, not from the screen: the screen shows it on the next turn.
   controller().Treble_Bass_FALSE();
-  ASSERT_TRUE(waitFor([&] { return !item("p3")->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return !shown("p3"); }));
   click("OnButtonPressed01_units.open");
-  ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("機器名稱面板"))->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("機器名稱面板")); }));
 
-  // Every click area and field says what it is.
+  // Every click area and field says what it is, on the sheets not open as well.
+  makeEveryLoaded();
   std::vector<std::string> unnamed;
   std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
     const bool control = at->inherits("QQuickMouseArea") || at->inherits("QQuickTextField") ||

@@ -55,6 +55,7 @@ class OperationsTest : public AppWindowTest {
     app_->host().loadScene(index);
     EXPECT_TRUE(waitFor([&] { return app_->host().sceneIndex() == index; }));
     QTest::qWait(50);
+    makeEveryLoaded();
     std::vector<std::pair<std::string, Call>> calls;
     collect(window_->contentItem(), calls);
     checked += calls.size();

@@ -35,7 +35,7 @@ TEST_F(QuickScanScreenTest, ScanAllListsTheDevicesAndATapConnectsToOne) {
                  {settings::unitNameKey(host(20), 2), "Garage"}});
   reveal("QuickScan.scan");
   click("QuickScan.scan");
-  ASSERT_TRUE(waitFor([&] { return item(QuickScanSheet::kSheet)->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return shown(QuickScanSheet::kSheet); }));
   ASSERT_TRUE(waitFor([&] { return text(QuickScanSheet::kStatus) == "10 devices found"; }));
   EXPECT_EQ(text(QuickScanSheet::kProgress), QStringLiteral("254 / 254"));
   EXPECT_EQ(text(QuickScanSheet::kPage), QStringLiteral("1-8 of 10"));
@@ -79,7 +79,7 @@ TEST_F(QuickScanScreenTest, ScanAllListsTheDevicesAndATapConnectsToOne) {
   EXPECT_TRUE(controller().Tcp_ck.get());
   EXPECT_EQ(text("mobileIP1"), QString::fromStdString(host(254)));
   EXPECT_EQ(app_->store().find("IP_CK"), host(254));
-  ASSERT_TRUE(waitFor([&] { return !item(QuickScanSheet::kSheet)->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return !shown(QuickScanSheet::kSheet); }));
   for (int n : {2, 20, 30, 90})
     EXPECT_EQ(devices.server().received(host(n)), std::vector<std::string>{"?11"}) << n;
 }

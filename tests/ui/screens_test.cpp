@@ -149,18 +149,18 @@ TEST_F(ScreensTest, SearchConfirmationAndPhoneAddressTakeTurns) {
   open("127.0.41.50");
   reveal("啟動提示視窗");
   click("啟動提示視窗");
-  ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("自動搜尋確認頁"))->isVisible(); }));
-  EXPECT_FALSE(item("P3mobileIP")->isVisible());
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("自動搜尋確認頁")); }));
+  EXPECT_FALSE(shown("P3mobileIP"));
   click("關閉提示視窗");
-  ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("自動搜尋確認頁"))->isVisible(); }));
-  EXPECT_TRUE(item("P3mobileIP")->isVisible());
+  ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("自動搜尋確認頁")); }));
+  EXPECT_TRUE(shown("P3mobileIP"));
   // The panels' own closing operation, which several sheets share.
   app_->bridge().call(QStringLiteral("Treble_Bass_FALSE"));
-  ASSERT_TRUE(waitFor([&] { return !item("P3mobileIP")->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return !shown("P3mobileIP"); }));
 
   reveal("mobile_phone_ck_BT");
   click("mobile_phone_ck_BT");
-  ASSERT_TRUE(waitFor([&] { return item("P3mobileIP")->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return shown("P3mobileIP"); }));
   EXPECT_EQ(text("mobileIP"), QStringLiteral("127.0.41.50"));
 }
 

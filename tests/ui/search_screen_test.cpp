@@ -37,14 +37,14 @@ TEST_F(SearchScreenTest, SearchFillsTheSlotsAndATapOnSlotTwoConnectsThere) {
   open(host(1));
   reveal("啟動提示視窗");
   click("啟動提示視窗");
-  ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("自動搜尋確認頁"))->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("自動搜尋確認頁")); }));
   clickIn(QStringLiteral("自動搜尋確認頁"), QStringLiteral("自動連線"));
   ASSERT_TRUE(waitFor([&] { return controller().進入自動連線.get(); }));
   // Back to the main screen: the confirmation gives way to the phone's address, then that closes.
   click("關閉提示視窗");
-  ASSERT_TRUE(waitFor([&] { return item("P3mobileIP")->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return shown("P3mobileIP"); }));
   clickIn("P3mobileIP", "Treble_Bass_FALSE");
-  ASSERT_TRUE(waitFor([&] { return !item("P3mobileIP")->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return !shown("P3mobileIP"); }));
 
   reveal("啟動提示視窗");
   ASSERT_TRUE(waitFor([&] {
@@ -79,7 +79,7 @@ TEST_F(SearchScreenTest, ASavedConnectionIsTypedKeptAndConnectedFromItsSheet) {
   open(host(1), {{"name02", "Living room"}, {"IPname02", host(30)}});
   reveal("連線存取.open");
   click("連線存取.open");
-  ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("連線存取頁"))->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("連線存取頁")); }));
   EXPECT_EQ(text("name02"), QStringLiteral("Living room"));
   EXPECT_EQ(text("IPname02"), QString::fromStdString(host(30)));
   EXPECT_EQ(text("IPname01"), QStringLiteral("IP"));

@@ -209,31 +209,49 @@ Item {
             }
         }
     }
-    TonePanel {
+    ShownSheet {
         anchors.fill: parent
+        panel: "p1"
+        sourceComponent: TonePanel {}
     }
-    SourcePanel {
+    ShownSheet {
         anchors.fill: parent
+        panel: "p2"
+        sourceComponent: SourcePanel {}
     }
-    RenamePanel {
+    ShownSheet {
         anchors.fill: parent
+        panel: "p3"
+        sourceComponent: RenamePanel {}
     }
-    UnitNamesPanel {
+    ShownSheet {
         anchors.fill: parent
+        panel: "機器名稱面板"
+        sourceComponent: UnitNamesPanel {}
     }
-    SlotNamesPanel {
+    ShownSheet {
         anchors.fill: parent
+        panel: "連線名稱面板"
+        sourceComponent: SlotNamesPanel {}
     }
-    SavedConnectionsSheet {
+    ShownSheet {
         anchors.fill: parent
+        panel: "連線存取頁"
+        sourceComponent: SavedConnectionsSheet {}
     }
-    SearchConfirmation {
+    ShownSheet {
         anchors.fill: parent
+        panel: "自動搜尋確認頁"
+        sourceComponent: SearchConfirmation {}
     }
-    QuickScanSheet {
+    ShownSheet {
         anchors.fill: parent
+        panel: "quickScanSheet"
+        sourceComponent: QuickScanSheet {}
     }
-    PhoneAddressPanel {
+    ShownSheet {
         anchors.fill: parent
+        panel: "P3mobileIP"
+        sourceComponent: PhoneAddressPanel {}
     }
 }

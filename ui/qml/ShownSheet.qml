@@ -1,0 +1,11 @@
+import QtQuick
+import ZoneRemote
+
+// Holds a sheet that is made only while its panel is shown: a closed sheet keeps no items.
+Loader {
+    required property string panel
+    readonly property var w: Bridge.widgets[panel]
+
+    active: w ? w.shown : false
+    z: 10
+}
