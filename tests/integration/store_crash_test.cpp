@@ -68,9 +68,16 @@ Found inspect(const std::string& path) {
 class StoreCrashTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zr-crash-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    // In memory where the machine has a RAM file system: a killed process loses nothing the
+    // kernel already holds, so syncing to a disk adds nothing to what this proves, and on a busy
+    // disk forty rounds of syncs outlasted the test's timeout.
+    for (const fs::path& base : {fs::path("/dev/shm"), fs::temp_directory_path()}) {
+      std::string pattern = (base / "zr-crash-XXXXXX").string();
+      if (mkdtemp(pattern.data()) == nullptr) continue;
+      dir_ = pattern;
+      break;
+    }
+    ASSERT_FALSE(dir_.empty());
     ::signal(SIGPIPE, SIG_IGN);
   }
   void TearDown() override { fs::remove_all(dir_); }
