@@ -1,9 +1,6 @@
 #include "discovery/quick_scan_sheet.hpp"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,29 +18,22 @@
 #include "settings/keys.hpp"
 #include "sim/amp_server.hpp"
 #include "support/child_process.hpp"
+#include "support/connect_to.hpp"
 #include "support/descriptors.hpp"
 #include "support/hostile_device.hpp"
+#include "support/recording_amplifiers.hpp"
 #include "support/recording_network.hpp"
+#include "support/subnet.hpp"
 #include "support/test_app.hpp"
 
 namespace zr {
 namespace {
 
+using testing::connectTo;
 using testing::HostileDevice;
 
 // The /24 these tests have to themselves; the phone is host 1.
-std::string host(int n) { return "127.0.118." + std::to_string(n); }
-
-int connectTo(const std::string& address) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in where{};
-  where.sin_family = AF_INET;
-  where.sin_port = htons(8080);
-  ::inet_pton(AF_INET, address.c_str(), &where.sin_addr);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0) return fd;
-  ::close(fd);
-  return -1;
-}
+const testing::Subnet kSubnet{"127.0.118"};
 
 // A widget's whole state as one text, to compare before and after.
 std::string state(const Widget& w) {
@@ -80,9 +70,9 @@ std::string shown(const FieldValue& value) {
 class QuickScanSheetTest : public ::testing::Test {
  protected:
   QuickScanSheetTest() {
-    asio.setOwnAddresses({{"127.0.0.1", true}, {host(1), true}});
+    asio.setOwnAddresses({{"127.0.0.1", true}, {kSubnet.host(1), true}});
     // Nothing listens there: scene start links to nothing.
-    store.write("IP_CK", host(3));
+    store.write("IP_CK", kSubnet.host(3));
     for (int slot = 1; slot <= 3; ++slot)
       store.write(settings::slotKey(slot), "older " + std::to_string(slot));
     store.save();
@@ -93,35 +83,32 @@ class QuickScanSheetTest : public ::testing::Test {
   }
 
   sim::AmpServer& devicesAt(const std::vector<int>& numbers, bool silent = false) {
-    sim::ServerOptions options;
-    options.addresses.clear();
-    for (int n : numbers) options.addresses.push_back(host(n));
-    options.silent = silent;
-    options.recordLines = true;
-    servers_.push_back(std::make_unique<sim::AmpServerThread>(options));
+    servers_.push_back(std::make_unique<sim::AmpServerThread>(
+        testing::recordingAmplifiers(kSubnet.hosts(numbers), silent)));
     return servers_.back()->server();
   }
   // Hosts `first` to `last` accept and never answer, each holding its place in the scan for the
   // answer deadline: more than the scan's limit in flight keep it running for two deadlines.
   void muteHosts(int first, int last) {
     std::string addresses;
-    for (int n = first; n <= last; ++n) addresses += (addresses.empty() ? "" : ",") + host(n);
+    for (int n = first; n <= last; ++n)
+      addresses += (addresses.empty() ? "" : ",") + kSubnet.host(n);
     mute_ = std::make_unique<testing::ChildProcess>(
         AMP_SIM_PATH, std::vector<std::string>{"--bind", addresses, "--silent"});
     for (int tries = 0; tries < 500; ++tries) {
-      if (const int fd = connectTo(host(last)); fd >= 0) {
+      if (const int fd = connectTo(kSubnet.host(last)); fd >= 0) {
         ::close(fd);
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    FAIL() << "amp-sim does not listen on " << host(last);
+    FAIL() << "amp-sim does not listen on " << kSubnet.host(last);
   }
   // A host whose SYNs go unanswered: its one queue place is taken.
   void silentAt(int n) {
-    hostile_.push_back(
-        std::make_unique<HostileDevice>(host(n), HostileDevice::Listening::FullQueue, nullptr));
-    filler_ = connectTo(host(n));
+    hostile_.push_back(std::make_unique<HostileDevice>(
+        kSubnet.host(n), HostileDevice::Listening::FullQueue, nullptr));
+    filler_ = connectTo(kSubnet.host(n));
     ASSERT_GE(filler_, 0);
   }
 
@@ -190,10 +177,10 @@ TEST_F(QuickScanSheetTest, ScanAllListsEveryDeviceInOrderAndLeavesTheSearchAlone
   devicesAt({7}, true);
   silentAt(5);
   muteHosts(120, 250);
-  store.write(settings::unitNameKey(host(10), 1), "Kitchen");
-  store.write(settings::unitNameKey(host(10), 3), "Patio");
-  store.write(settings::unitNameKey(host(9), 2), "");
-  store.write(settings::unitNameKey(host(40), 1), "Nobody there");
+  store.write(settings::unitNameKey(kSubnet.host(10), 1), "Kitchen");
+  store.write(settings::unitNameKey(kSubnet.host(10), 3), "Patio");
+  store.write(settings::unitNameKey(kSubnet.host(9), 2), "");
+  store.write(settings::unitNameKey(kSubnet.host(40), 1), "Nobody there");
   store.save();
   load();
   const std::vector<std::string> before = snapshot();
@@ -210,7 +197,8 @@ TEST_F(QuickScanSheetTest, ScanAllListsEveryDeviceInOrderAndLeavesTheSearchAlone
   EXPECT_FALSE(c().自動連線連線按鈕.interactable());
   ASSERT_TRUE(until([&] { return !scanning(); }));
 
-  EXPECT_EQ(rows(), (std::vector<std::string>{host(2), host(9), host(10), host(100), host(254)}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{kSubnet.host(2), kSubnet.host(9), kSubnet.host(10),
+                                              kSubnet.host(100), kSubnet.host(254)}));
   EXPECT_EQ(text(QuickScanSheet::kShown), "5");
   EXPECT_EQ(text(QuickScanSheet::kPage), "");
   EXPECT_FALSE(app().widget<Button>(QuickScanSheet::kNextButton).interactable());
@@ -225,7 +213,7 @@ TEST_F(QuickScanSheetTest, ScanAllListsEveryDeviceInOrderAndLeavesTheSearchAlone
   // scene start's probe.
   app().frames(1);
   EXPECT_EQ(snapshot(), before);
-  EXPECT_EQ(network.probes(), std::vector<std::string>{host(3)});
+  EXPECT_EQ(network.probes(), std::vector<std::string>{kSubnet.host(3)});
   EXPECT_TRUE(network.connects().empty());
   std::vector<std::string> added;
   const auto& lines = app().logLines();
@@ -236,20 +224,20 @@ TEST_F(QuickScanSheetTest, ScanAllListsEveryDeviceInOrderAndLeavesTheSearchAlone
 
   // A tap connects as a typed address does: a fresh status line, the address remembered.
   ASSERT_EQ(call("connect", "2"), std::nullopt);
-  EXPECT_EQ(c().手動連線輸入視窗.text(), host(9));
-  EXPECT_EQ(c().Manually_Text.text(), host(9));
+  EXPECT_EQ(c().手動連線輸入視窗.text(), kSubnet.host(9));
+  EXPECT_EQ(c().Manually_Text.text(), kSubnet.host(9));
   EXPECT_TRUE(c().Tcp_ck.get());
-  EXPECT_EQ(text("mobileIP1"), host(9));
-  EXPECT_EQ(store.read("IP_CK", ""), host(9));
-  EXPECT_EQ(store.read("ATIP", ""), host(9));
+  EXPECT_EQ(text("mobileIP1"), kSubnet.host(9));
+  EXPECT_EQ(store.read("IP_CK", ""), kSubnet.host(9));
+  EXPECT_EQ(store.read("ATIP", ""), kSubnet.host(9));
   EXPECT_FALSE(app().widget<Panel>(QuickScanSheet::kSheet).shown());
-  EXPECT_EQ(network.connects(), std::vector<std::string>{host(9)});
+  EXPECT_EQ(network.connects(), std::vector<std::string>{kSubnet.host(9)});
   // The scan's one query, then the connection's two.
-  const auto received = devices.received(host(9));
+  const auto received = devices.received(kSubnet.host(9));
   ASSERT_GE(received.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + 3),
             (std::vector<std::string>{"?11", "?11", "?11"}));
-  EXPECT_EQ(devices.received(host(2)), std::vector<std::string>{"?11"});
+  EXPECT_EQ(devices.received(kSubnet.host(2)), std::vector<std::string>{"?11"});
 }
 
 TEST_F(QuickScanSheetTest, CancelStopsTheScanAndKeepsWhatItFound) {
@@ -263,13 +251,13 @@ TEST_F(QuickScanSheetTest, CancelStopsTheScanAndKeepsWhatItFound) {
   ASSERT_TRUE(until([&] { return text(QuickScanSheet::kProgress) == "99 / 254"; }));
   ASSERT_EQ(call("cancel"), std::nullopt);
   ASSERT_TRUE(until([&] { return !scanning(); }));
-  EXPECT_EQ(rows(), std::vector<std::string>{host(2)});
+  EXPECT_EQ(rows(), std::vector<std::string>{kSubnet.host(2)});
   EXPECT_EQ(text(QuickScanSheet::kProgress), "99 / 254");
   EXPECT_EQ(text(QuickScanSheet::kStatus), "Cancelled: 1 device");
   EXPECT_TRUE(app().logged("quick scan: 1 device, 99 / 254 hosts, cancelled"));
   EXPECT_EQ(testing::openDescriptors(), descriptors);
   EXPECT_EQ(testing::runningThreads(), threads);
-  EXPECT_TRUE(servers_.front()->server().received(host(254)).empty());
+  EXPECT_TRUE(servers_.front()->server().received(kSubnet.host(254)).empty());
 }
 
 TEST_F(QuickScanSheetTest, NeverRunsBesideTheSearch) {
@@ -307,15 +295,17 @@ TEST_F(QuickScanSheetTest, ManyDevicesAreListedAPageAtATime) {
   ASSERT_EQ(call("scan"), std::nullopt);
   ASSERT_TRUE(until([&] { return !scanning(); }));
   EXPECT_EQ(text(QuickScanSheet::kStatus), "11 devices found");
-  EXPECT_EQ(rows(), (std::vector<std::string>{host(11), host(12), host(13), host(14), host(15),
-                                              host(16), host(17), host(18)}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{kSubnet.host(11), kSubnet.host(12), kSubnet.host(13),
+                                              kSubnet.host(14), kSubnet.host(15), kSubnet.host(16),
+                                              kSubnet.host(17), kSubnet.host(18)}));
   EXPECT_EQ(text(QuickScanSheet::kShown), "8");
   EXPECT_EQ(text(QuickScanSheet::kPage), "1-8 of 11");
   EXPECT_FALSE(app().widget<Button>(QuickScanSheet::kPreviousButton).interactable());
   EXPECT_TRUE(app().widget<Button>(QuickScanSheet::kNextButton).interactable());
 
   ASSERT_EQ(call("next"), std::nullopt);
-  EXPECT_EQ(rows(), (std::vector<std::string>{host(19), host(20), host(21)}));
+  EXPECT_EQ(rows(),
+            (std::vector<std::string>{kSubnet.host(19), kSubnet.host(20), kSubnet.host(21)}));
   EXPECT_EQ(text(QuickScanSheet::kShown), "3");
   EXPECT_EQ(text(QuickScanSheet::kPage), "9-11 of 11");
   EXPECT_TRUE(app().widget<Button>(QuickScanSheet::kPreviousButton).interactable());
@@ -326,16 +316,16 @@ TEST_F(QuickScanSheetTest, ManyDevicesAreListedAPageAtATime) {
   EXPECT_EQ(call("connect", "4"), "no row 4 in the quick scan's list");
 
   ASSERT_EQ(call("connect", "3"), std::nullopt);
-  EXPECT_EQ(store.read("IP_CK", ""), host(21));
-  EXPECT_EQ(network.connects(), std::vector<std::string>{host(21)});
-  const auto received = devices.received(host(21));
+  EXPECT_EQ(store.read("IP_CK", ""), kSubnet.host(21));
+  EXPECT_EQ(network.connects(), std::vector<std::string>{kSubnet.host(21)});
+  const auto received = devices.received(kSubnet.host(21));
   ASSERT_GE(received.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + 3),
             (std::vector<std::string>{"?11", "?11", "?11"}));
 
   ASSERT_EQ(call("previous"), std::nullopt);
   EXPECT_EQ(text(QuickScanSheet::kPage), "1-8 of 11");
-  EXPECT_EQ(rows().front(), host(11));
+  EXPECT_EQ(rows().front(), kSubnet.host(11));
 }
 
 struct BadTap {
@@ -350,7 +340,7 @@ TEST_P(QuickScanTapTest, ARowNotListedConnectsNowhere) {
   load();
   call("scan");
   ASSERT_TRUE(until([&] { return !scanning(); }));
-  ASSERT_EQ(rows(), std::vector<std::string>{host(2)});
+  ASSERT_EQ(rows(), std::vector<std::string>{kSubnet.host(2)});
   const auto failure = call("connect", GetParam().row);
   EXPECT_EQ(failure, "no row " + GetParam().row + " in the quick scan's list");
   EXPECT_TRUE(network.connects().empty());

@@ -1,9 +1,6 @@
 #include "discovery/quick_scan.hpp"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,14 +16,18 @@
 #include "platform/network.hpp"
 #include "sim/amp_server.hpp"
 #include "support/child_process.hpp"
+#include "support/connect_to.hpp"
 #include "support/descriptors.hpp"
 #include "support/hostile_device.hpp"
+#include "support/recording_amplifiers.hpp"
 
 namespace zr {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::connectTo;
 using testing::HostileDevice;
+using testing::recordingAmplifiers;
 
 // The /24 these tests have to themselves.
 std::string host(int n) { return "127.0.117." + std::to_string(n); }
@@ -40,30 +41,10 @@ QuickScan::Options options(int inFlight = 128) {
   return o;
 }
 
-// A blocking connect to port 8080; the socket, or -1 when nothing took it.
-int connectTo(const std::string& address) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in where{};
-  where.sin_family = AF_INET;
-  where.sin_port = htons(8080);
-  ::inet_pton(AF_INET, address.c_str(), &where.sin_addr);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0) return fd;
-  ::close(fd);
-  return -1;
-}
-
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds bound = 5s) {
   const auto end = std::chrono::steady_clock::now() + bound;
   while (!done() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
   return done();
-}
-
-sim::ServerOptions amplifiers(std::vector<std::string> addresses, bool silent = false) {
-  sim::ServerOptions o;
-  o.addresses = std::move(addresses);
-  o.silent = silent;
-  o.recordLines = true;
-  return o;
 }
 
 // Devices at 2, 9, 10, 100, 200 and 254; a host whose SYNs go unanswered at 5 (its one queue
@@ -76,8 +57,8 @@ class QuickScanListing : public ::testing::TestWithParam<int> {
   void SetUp() override {
     std::vector<std::string> addresses;
     for (int n : kDevices) addresses.push_back(host(n));
-    devices_ = std::make_unique<sim::AmpServerThread>(amplifiers(addresses));
-    mute_ = std::make_unique<sim::AmpServerThread>(amplifiers({host(7)}, true));
+    devices_ = std::make_unique<sim::AmpServerThread>(recordingAmplifiers(addresses));
+    mute_ = std::make_unique<sim::AmpServerThread>(recordingAmplifiers({host(7)}, true));
     chatty_ = std::make_unique<HostileDevice>(host(8), HostileDevice::Listening::Normal,
                                               [](HostileDevice::Connection& link) {
                                                 link.receiveFor(50ms);
@@ -145,7 +126,7 @@ TEST(QuickScanCancel, StopsEveryProbeAtOnce) {
     if (fd >= 0) ::close(fd);
     return fd >= 0;
   }));
-  sim::AmpServerThread last(amplifiers({host(254)}));
+  sim::AmpServerThread last(recordingAmplifiers({host(254)}));
 
   const long descriptors = testing::openDescriptors();
   const long threads = testing::runningThreads();

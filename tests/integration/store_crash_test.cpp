@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <array>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "support/child_process.hpp"
+#include "support/temp_dir.hpp"
 
 namespace zr {
 namespace {
@@ -67,22 +67,12 @@ Found inspect(const std::string& path) {
 
 class StoreCrashTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // In memory where the machine has a RAM file system: a killed process loses nothing the
-    // kernel already holds, so syncing to a disk adds nothing to what this proves, and on a busy
-    // disk forty rounds of syncs outlasted the test's timeout.
-    for (const fs::path& base : {fs::path("/dev/shm"), fs::temp_directory_path()}) {
-      std::string pattern = (base / "zr-crash-XXXXXX").string();
-      if (mkdtemp(pattern.data()) == nullptr) continue;
-      dir_ = pattern;
-      break;
-    }
-    ASSERT_FALSE(dir_.empty());
-    ::signal(SIGPIPE, SIG_IGN);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ::signal(SIGPIPE, SIG_IGN); }
 
-  fs::path dir_;
+  // In memory where the machine has a RAM file system: a killed process loses nothing the kernel
+  // already holds, so syncing to a disk adds nothing to what this proves, and on a busy disk
+  // forty rounds of syncs outlasted the test's timeout.
+  testing::TempDir dir_{"zr-crash", {"/dev/shm", fs::temp_directory_path()}};
 };
 
 TEST_F(StoreCrashTest, KilledMidWriteKeepsEveryWriteItReportedAndStaysSound) {

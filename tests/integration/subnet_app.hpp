@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,18 +10,19 @@
 #include "platform/asio_network.hpp"
 #include "platform/sqlite_store.hpp"
 #include "sim/amp_server.hpp"
+#include "support/recording_amplifiers.hpp"
 #include "support/recording_network.hpp"
+#include "support/subnet.hpp"
+#include "support/temp_dir.hpp"
 #include "support/test_app.hpp"
 
 namespace zr::testing {
 
-// Host `n` of the /24 that these tests have to themselves.
-inline std::string host(int n) { return "127.0.66." + std::to_string(n); }
-
+// The /24 that these tests have to themselves.
+inline const Subnet kSubnet{"127.0.66"};
+inline std::string host(int n) { return kSubnet.host(n); }
 inline std::vector<std::string> hosts(const std::vector<int>& numbers) {
-  std::vector<std::string> result;
-  for (int n : numbers) result.push_back(host(n));
-  return result;
+  return kSubnet.hosts(numbers);
 }
 
 // The app on real sockets in 127.0.66.0/24, the phone at host 1, with a settings store on disk
@@ -34,8 +33,6 @@ class SubnetAppTest : public ::testing::Test {
 
   explicit SubnetAppTest(double scale = 4) : clock(scale) {
     asio.setOwnAddresses({{"127.0.0.1", true}, {kPhone, true}});
-    char pattern[] = "/tmp/zr-subnet-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
     reopenStore();
     // Nothing listens there: scene start links to nothing.
     store().write("IP_CK", host(2));
@@ -44,16 +41,12 @@ class SubnetAppTest : public ::testing::Test {
   ~SubnetAppTest() override {
     app_.reset();
     store_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   // Amplifiers at these hosts; or hosts that accept and never answer.
   sim::AmpServer& devicesAt(const std::vector<int>& numbers, bool silent = false) {
-    sim::ServerOptions options;
-    options.addresses = hosts(numbers);
-    options.silent = silent;
-    options.recordLines = true;
-    servers_.push_back(std::make_unique<sim::AmpServerThread>(options));
+    servers_.push_back(
+        std::make_unique<sim::AmpServerThread>(recordingAmplifiers(hosts(numbers), silent)));
     return servers_.back()->server();
   }
 
@@ -94,7 +87,7 @@ class SubnetAppTest : public ::testing::Test {
     store_ = std::make_unique<SqliteStore>((dir_ / "settings.db").string());
   }
 
-  std::filesystem::path dir_;
+  TempDir dir_{"zr-subnet"};
   std::unique_ptr<SqliteStore> store_;
   std::unique_ptr<TestApp> app_;
 };

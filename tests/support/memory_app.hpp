@@ -5,6 +5,7 @@
 #include "platform/store.hpp"
 #include "support/memory_network.hpp"
 #include "support/test_app.hpp"
+#include "support/wire_reader.hpp"
 
 namespace zr::testing {
 
@@ -32,21 +33,8 @@ class MemoryAppTest : public ::testing::Test {
   }
   control_v1& c() { return app.controller(); }
   // The bytes the device has received since the last call.
-  std::string wire() {
-    std::string all = network.wire(kDevice);
-    std::string fresh = all.substr(seen_);
-    seen_ = all.size();
-    return fresh;
-  }
-  std::vector<std::string> lines() {
-    std::vector<std::string> result;
-    std::string fresh = wire();
-    std::size_t start = 0;
-    // The writer ends each "\n\r" text with one more LF: split on that three-byte end.
-    for (std::size_t end; (end = fresh.find("\n\r\n", start)) != std::string::npos; start = end + 3)
-      result.push_back(fresh.substr(start, end - start));
-    return result;
-  }
+  std::string wire() { return sent_.fresh(); }
+  std::vector<std::string> lines() { return sent_.lines(); }
 
   VirtualClock clock;
   MemoryNetwork network{&clock};
@@ -54,7 +42,7 @@ class MemoryAppTest : public ::testing::Test {
   TestApp app{clock, network, store};
 
  private:
-  std::size_t seen_ = 0;
+  WireReader sent_{network, kDevice};
 };
 
 // Linked to the device, zone 1 asked for on the first frame, and those bytes already seen.

@@ -8,6 +8,7 @@
 #include "app_window.hpp"
 #include "recording_relay.hpp"
 #include "sim/amp_server.hpp"
+#include "support/recording_amplifiers.hpp"
 
 namespace zr::ui {
 namespace {
@@ -27,15 +28,8 @@ class MainScreenTest : public AppWindowTest {
   }
 };
 
-sim::ServerOptions device(const std::string& address) {
-  sim::ServerOptions options;
-  options.addresses = {address};
-  options.recordLines = true;
-  return options;
-}
-
 TEST_F(MainScreenTest, ZoneThreeThenVolumeDragGoOnTheWireAndShow) {
-  sim::AmpServerThread amp(device("127.0.40.11"));
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.40.11"}));
   amp.server().apply("127.0.40.11", "<13PR01");
   amp.server().apply("127.0.40.11", "<13VO12");
   testing::RecordingRelay relay("127.0.40.10", "127.0.40.11", 8080);
@@ -79,7 +73,7 @@ TEST_F(MainScreenTest, ZoneThreeThenVolumeDragGoOnTheWireAndShow) {
 }
 
 TEST_F(MainScreenTest, HeaderClearsTheHighlightsAndSendsNothing) {
-  sim::AmpServerThread amp(device("127.0.40.21"));
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.40.21"}));
   testing::RecordingRelay relay("127.0.40.20", "127.0.40.21", 8080);
   open("127.0.40.20");
   ASSERT_TRUE(statusShown("POWER_OFF_1"));
@@ -117,7 +111,7 @@ TEST_F(MainScreenTest, FourZoneLayoutHidesZonesFiveAndSix) {
 }
 
 TEST_F(MainScreenTest, TheFirstQueryLeavesBeforeTheScreensLoadAndTheSceneGraphIsLogged) {
-  sim::AmpServerThread amp(device("127.0.40.91"));
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.40.91"}));
   open("127.0.40.91");
   const auto lines = app_->host().log().take();
   const auto query = std::find(lines.begin(), lines.end(), "?11\n\r");
@@ -130,7 +124,7 @@ TEST_F(MainScreenTest, TheFirstQueryLeavesBeforeTheScreensLoadAndTheSceneGraphIs
 }
 
 TEST_F(MainScreenTest, PauseShowsItsPageThenANewMainScreenTakesClicks) {
-  sim::AmpServerThread amp(device("127.0.40.41"));
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.40.41"}));
   testing::RecordingRelay relay("127.0.40.40", "127.0.40.41", 8080);
   open("127.0.40.40");
   ASSERT_TRUE(statusShown("POWER_OFF_1"));
@@ -150,7 +144,7 @@ TEST_F(MainScreenTest, PauseShowsItsPageThenANewMainScreenTakesClicks) {
 }
 
 TEST_F(MainScreenTest, PowerOnZoneTwoThenVolumeAndSourceFourFromThePanel) {
-  sim::AmpServerThread amp(device("127.0.40.71"));
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.40.71"}));
   testing::RecordingRelay relay("127.0.40.70", "127.0.40.71", 8080);
   open("127.0.40.70", {{"source11", "Turntable"},
                        {"source12", "CD"},
@@ -232,7 +226,7 @@ TEST_F(MainScreenTest, PowerOnZoneTwoThenVolumeAndSourceFourFromThePanel) {
 }
 
 TEST_F(MainScreenTest, ADragAcrossTheZonesStepsAndAHeldZoneOpensItsRenamePanel) {
-  sim::AmpServerThread amp(device("127.0.40.51"));
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.40.51"}));
   testing::RecordingRelay relay("127.0.40.50", "127.0.40.51", 8080);
   open("127.0.40.50");
   ASSERT_TRUE(statusShown("POWER_OFF_1"));
@@ -280,7 +274,7 @@ TEST_F(MainScreenTest, ADragAcrossTheZonesStepsAndAHeldZoneOpensItsRenamePanel) 
 }
 
 TEST_F(MainScreenTest, EveryGestureHasAPlainControlAndEveryControlAnAccessibleName) {
-  sim::AmpServerThread amp(device("127.0.40.61"));
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.40.61"}));
   testing::RecordingRelay relay("127.0.40.60", "127.0.40.61", 8080);
   open("127.0.40.60", {{"min_bt12", "客廳"}});
   ASSERT_TRUE(statusShown("POWER_OFF_1"));

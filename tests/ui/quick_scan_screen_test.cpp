@@ -7,32 +7,26 @@
 #include "discovery/quick_scan_sheet.hpp"
 #include "settings/keys.hpp"
 #include "sim/amp_server.hpp"
+#include "support/recording_amplifiers.hpp"
+#include "support/subnet.hpp"
 
 namespace zr::ui {
 namespace {
 
 // The phone at host 1 of a /24 of this test's own; amplifiers at 2, 20, 30 ... 90 and 254, and
 // one host that accepts and never answers at 7.
-std::string host(int n) { return "127.0.119." + std::to_string(n); }
-
-sim::ServerOptions hostsAt(const std::vector<int>& numbers, bool silent) {
-  sim::ServerOptions options;
-  options.addresses.clear();
-  for (int n : numbers) options.addresses.push_back(host(n));
-  options.silent = silent;
-  options.recordLines = true;
-  return options;
-}
+const testing::Subnet kSubnet{"127.0.119"};
 
 class QuickScanScreenTest : public AppWindowTest {
  protected:
-  sim::AmpServerThread devices{hostsAt({2, 20, 30, 40, 50, 60, 70, 80, 90, 254}, false)};
-  sim::AmpServerThread mute{hostsAt({7}, true)};
+  sim::AmpServerThread devices{
+      testing::recordingAmplifiers(kSubnet.hosts({2, 20, 30, 40, 50, 60, 70, 80, 90, 254}))};
+  sim::AmpServerThread mute{testing::recordingAmplifiers(kSubnet.hosts({7}), true)};
 };
 
 TEST_F(QuickScanScreenTest, ScanAllListsTheDevicesAndATapConnectsToOne) {
-  open(host(1), {{settings::unitNameKey(host(20), 1), "Kitchen"},
-                 {settings::unitNameKey(host(20), 2), "Garage"}});
+  open(kSubnet.host(1), {{settings::unitNameKey(kSubnet.host(20), 1), "Kitchen"},
+                         {settings::unitNameKey(kSubnet.host(20), 2), "Garage"}});
   reveal("QuickScan.scan");
   click("QuickScan.scan");
   ASSERT_TRUE(waitFor([&] { return shown(QuickScanSheet::kSheet); }));
@@ -51,7 +45,7 @@ TEST_F(QuickScanScreenTest, ScanAllListsTheDevicesAndATapConnectsToOne) {
   };
   const auto addresses = [](const std::vector<int>& hosts) {
     QStringList list;
-    for (int n : hosts) list << QString::fromStdString(host(n));
+    for (int n : hosts) list << QString::fromStdString(kSubnet.host(n));
     return list;
   };
   ASSERT_TRUE(waitFor(
@@ -71,17 +65,17 @@ TEST_F(QuickScanScreenTest, ScanAllListsTheDevicesAndATapConnectsToOne) {
 
   // The scan asked once; the tap asks twice, as a typed address does. Once linked, the screen
   // asks for zone 1 as it waited to since it started: only zone queries reach the device.
-  ASSERT_EQ(devices.server().received(host(254)), std::vector<std::string>{"?11"});
+  ASSERT_EQ(devices.server().received(kSubnet.host(254)), std::vector<std::string>{"?11"});
   click("quickScanRow2");
-  ASSERT_TRUE(waitFor([&] { return devices.server().received(host(254)).size() >= 3; }));
-  const auto received = devices.server().received(host(254));
+  ASSERT_TRUE(waitFor([&] { return devices.server().received(kSubnet.host(254)).size() >= 3; }));
+  const auto received = devices.server().received(kSubnet.host(254));
   EXPECT_EQ(received, std::vector<std::string>(received.size(), "?11"));
   EXPECT_TRUE(controller().Tcp_ck.get());
-  EXPECT_EQ(text("mobileIP1"), QString::fromStdString(host(254)));
-  EXPECT_EQ(app_->store().find("IP_CK"), host(254));
+  EXPECT_EQ(text("mobileIP1"), QString::fromStdString(kSubnet.host(254)));
+  EXPECT_EQ(app_->store().find("IP_CK"), kSubnet.host(254));
   ASSERT_TRUE(waitFor([&] { return !shown(QuickScanSheet::kSheet); }));
   for (int n : {2, 20, 30, 90})
-    EXPECT_EQ(devices.server().received(host(n)), std::vector<std::string>{"?11"}) << n;
+    EXPECT_EQ(devices.server().received(kSubnet.host(n)), std::vector<std::string>{"?11"}) << n;
 }
 
 }  // namespace

@@ -7,34 +7,28 @@
 
 #include "app_window.hpp"
 #include "sim/amp_server.hpp"
+#include "support/recording_amplifiers.hpp"
+#include "support/subnet.hpp"
 
 namespace zr::ui {
 namespace {
 
 const QString kShots = QStringLiteral(ZR_SCREENSHOT_DIR);
 
-std::string host(int n) { return "127.0.66." + std::to_string(n); }
-
-sim::ServerOptions hostsAt(const std::vector<int>& numbers, bool silent) {
-  sim::ServerOptions options;
-  options.addresses.clear();
-  for (int n : numbers) options.addresses.push_back(host(n));
-  options.silent = silent;
-  options.recordLines = true;
-  return options;
-}
+const testing::Subnet kSubnet{"127.0.66"};
 
 // The search and the result slots on the screen, over real sockets in 127.0.66.0/24: the phone
 // at host 1, amplifiers at 10, 20 and 30, and hosts 3 to 8 that accept and never answer, so the
 // search runs long enough to be seen.
 class SearchScreenTest : public AppWindowTest {
  protected:
-  sim::AmpServerThread devices{hostsAt({10, 20, 30}, false)};
-  sim::AmpServerThread silent{hostsAt({3, 4, 5, 6, 7, 8}, true)};
+  sim::AmpServerThread devices{testing::recordingAmplifiers(kSubnet.hosts({10, 20, 30}))};
+  sim::AmpServerThread silent{
+      testing::recordingAmplifiers(kSubnet.hosts({3, 4, 5, 6, 7, 8}), true)};
 };
 
 TEST_F(SearchScreenTest, SearchFillsTheSlotsAndATapOnSlotTwoConnectsThere) {
-  open(host(1));
+  open(kSubnet.host(1));
   reveal("啟動提示視窗");
   click("啟動提示視窗");
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("自動搜尋確認頁")); }));
@@ -58,45 +52,45 @@ TEST_F(SearchScreenTest, SearchFillsTheSlotsAndATapOnSlotTwoConnectsThere) {
 
   ASSERT_TRUE(waitFor([&] { return !controller().進入自動連線.get(); }));
   ASSERT_TRUE(waitFor([&] {
-    return text("toggle_button_IP3_Text") == QString::fromStdString(host(30)) &&
+    return text("toggle_button_IP3_Text") == QString::fromStdString(kSubnet.host(30)) &&
            item(QStringLiteral("齒輪停止動畫"))->isVisible();
   }));
-  EXPECT_EQ(text("toggle_button_IP1_Text"), QString::fromStdString(host(10)));
-  EXPECT_EQ(text("toggle_button_IP2_Text"), QString::fromStdString(host(20)));
+  EXPECT_EQ(text("toggle_button_IP1_Text"), QString::fromStdString(kSubnet.host(10)));
+  EXPECT_EQ(text("toggle_button_IP2_Text"), QString::fromStdString(kSubnet.host(20)));
   EXPECT_TRUE(window_->grabWindow().save(kShots + "search_slots.png"));
 
   // The look at host 20 asked twice; the tap asks twice more, and zone 1 is selected once linked.
-  const auto before = devices.server().received(host(20));
+  const auto before = devices.server().received(kSubnet.host(20));
   ASSERT_EQ(before, (std::vector<std::string>{"?11", "?11"}));
   click("Manually_IP02");
-  ASSERT_TRUE(waitFor([&] { return devices.server().received(host(20)).size() == 5; }));
-  EXPECT_EQ(devices.server().received(host(20)), std::vector<std::string>(5, "?11"));
+  ASSERT_TRUE(waitFor([&] { return devices.server().received(kSubnet.host(20)).size() == 5; }));
+  EXPECT_EQ(devices.server().received(kSubnet.host(20)), std::vector<std::string>(5, "?11"));
   EXPECT_TRUE(controller().Tcp_ck.get());
-  EXPECT_EQ(text("mobileIP1"), QString::fromStdString(host(20)));
+  EXPECT_EQ(text("mobileIP1"), QString::fromStdString(kSubnet.host(20)));
 }
 
 TEST_F(SearchScreenTest, ASavedConnectionIsTypedKeptAndConnectedFromItsSheet) {
-  open(host(1), {{"name02", "Living room"}, {"IPname02", host(30)}});
+  open(kSubnet.host(1), {{"name02", "Living room"}, {"IPname02", kSubnet.host(30)}});
   reveal("連線存取.open");
   click("連線存取.open");
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("連線存取頁")); }));
   EXPECT_EQ(text("name02"), QStringLiteral("Living room"));
-  EXPECT_EQ(text("IPname02"), QString::fromStdString(host(30)));
+  EXPECT_EQ(text("IPname02"), QString::fromStdString(kSubnet.host(30)));
   EXPECT_EQ(text("IPname01"), QStringLiteral("IP"));
 
   QQuickItem* field = item(QStringLiteral("IPname_01_field"));
   field->forceActiveFocus();
-  for (const char c : host(20)) QTest::keyClick(window_, c);
+  for (const char c : kSubnet.host(20)) QTest::keyClick(window_, c);
   QTest::keyClick(window_, Qt::Key_Return);
-  ASSERT_TRUE(waitFor([&] { return app_->store().read("IPname01", "") == host(20); }));
+  ASSERT_TRUE(waitFor([&] { return app_->store().read("IPname01", "") == kSubnet.host(20); }));
 
   clickIn(QStringLiteral("連線存取頁"), QStringLiteral("連線存取.Manual_connection_02"));
   ASSERT_TRUE(waitFor([&] { return text(QStringLiteral("多重手動連線顯示")) == "Success "; }));
   EXPECT_EQ(text("mobileIP1"), QStringLiteral("Success "));
   EXPECT_TRUE(window_->grabWindow().save(kShots + "saved_connections.png"));
   // Its two zone queries, then zone 1 selected once linked.
-  ASSERT_TRUE(waitFor([&] { return devices.server().received(host(30)).size() == 3; }));
-  EXPECT_EQ(devices.server().received(host(30)), std::vector<std::string>(3, "?11"));
+  ASSERT_TRUE(waitFor([&] { return devices.server().received(kSubnet.host(30)).size() == 3; }));
+  EXPECT_EQ(devices.server().received(kSubnet.host(30)), std::vector<std::string>(3, "?11"));
 }
 
 }  // namespace

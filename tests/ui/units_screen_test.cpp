@@ -5,6 +5,7 @@
 #include "app_window.hpp"
 #include "recording_relay.hpp"
 #include "sim/amp_server.hpp"
+#include "support/recording_amplifiers.hpp"
 
 namespace zr::ui {
 namespace {
@@ -51,15 +52,8 @@ class UnitsScreenTest : public AppWindowTest {
   }
 };
 
-sim::ServerOptions device(const std::string& address) {
-  sim::ServerOptions options;
-  options.addresses = {address};
-  options.recordLines = true;
-  return options;
-}
-
 TEST_F(UnitsScreenTest, ZoneCountsNumberTheUnitsAboveAndHideZonesFiveAndSix) {
-  sim::AmpServerThread amp(device("127.0.42.11"));
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.42.11"}));
   testing::RecordingRelay relay("127.0.42.10", "127.0.42.11", 8080);
   open("127.0.42.10", {{"min_bt25", "Kitchen"}, {"min_bt28", "Patio"}, {"partymode_ck02", "1"}});
   ASSERT_TRUE(waitFor([&] { return relay.sent() == kStartUp; }));

@@ -1,7 +1,6 @@
 #include "platform/debug_log.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.hpp"
 
 namespace zr {
 namespace {
@@ -30,16 +31,8 @@ std::size_t bytes(const std::vector<std::string>& lines) {
 
 class DebugLogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zr-log-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = dir_ / "zone-remote.log";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
-  fs::path path_;
+  testing::TempDir dir_{"zr-log"};
+  fs::path path_ = dir_ / "zone-remote.log";
 };
 
 TEST(DebugLogLine, IsCutAtAFixedLengthWithAMarkerAndOtherwiseKeptAsItIs) {
@@ -96,8 +89,9 @@ TEST_F(DebugLogTest, AFloodOfStatusLinesLeavesTwoFilesOfBoundedSize) {
   EXPECT_GT(fs::file_size(path_), std::size_t{4} << 20);
   EXPECT_LE(fs::file_size(older), std::size_t{8} << 20);
   EXPECT_GT(fs::file_size(older), std::size_t{7} << 20);
-  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_), fs::directory_iterator()).size(),
-            2u);
+  EXPECT_EQ(
+      std::vector<fs::path>(fs::directory_iterator(dir_.path()), fs::directory_iterator()).size(),
+      2u);
 }
 
 TEST_F(DebugLogTest, TheFileRotatesBeforeALineWouldPassItsSizeAndKeepsCountingAfterReopening) {

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <memory>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/sqlite_store.hpp"
-#include "support/memory_app.hpp"
+#include "support/restartable_app.hpp"
 
 namespace zr {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kDeviceA = "127.0.51.1";
 constexpr const char* kDeviceB = "127.0.51.2";
@@ -18,54 +17,30 @@ constexpr const char* kDeviceC = "127.0.51.3";
 
 // Sessions of the app over one settings file: each session is a start of the app, linked to
 // the device its "IP_CK" names, with the result slots holding A, B and C.
-class DeviceNamesTest : public ::testing::Test {
+class DeviceNamesTest : public testing::RestartableAppTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zr-names-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = (dir_ / "settings.db").string();
-    SqliteStore seed(path_);
-    for (const auto& [key, value] :
-         {std::pair{"ATIP_1", kDeviceA}, {"ATIP_2", kDeviceB}, {"ATIP_3", kDeviceC}})
-      seed.write(key, value);
-    seed.save();
-  }
-  void TearDown() override {
-    end();
-    fs::remove_all(dir_);
+  DeviceNamesTest() {
+    network.setOwnAddresses({{"127.0.0.1", true}, {"127.0.51.200", true}});
+    for (const char* address : {kDeviceA, kDeviceB, kDeviceC})
+      network.setDevice(address, MemoryNetwork::Behaviour::Amplifier);
+    seed({{"ATIP_1", kDeviceA}, {"ATIP_2", kDeviceB}, {"ATIP_3", kDeviceC}});
   }
 
   void start(const std::string& device) {
     end();
-    network_ = std::make_unique<MemoryNetwork>();
-    network_->setOwnAddresses({{"127.0.0.1", true}, {"127.0.51.200", true}});
-    for (const char* address : {kDeviceA, kDeviceB, kDeviceC})
-      network_->setDevice(address, MemoryNetwork::Behaviour::Amplifier);
-    store_ = std::make_unique<SqliteStore>(path_);
-    store_->write("IP_CK", device);
-    store_->save();
-    app_ = std::make_unique<testing::TestApp>(clock_, *network_, *store_);
-    app_->beforeFrame = [this] { clock_.advance(testing::TestApp::kFrame); };
-    app_->afterFrame = [this] { network_->settle(); };
-    app_->load();
-    app_->frames(2);
-    ASSERT_EQ(app_->text("mobileIP1"), device);
-  }
-  void end() {
-    app_.reset();
-    store_.reset();
-    network_.reset();
+    seed({{"IP_CK", device}});
+    RestartableAppTest::start();
+    app().frames(2);
+    ASSERT_EQ(app().text("mobileIP1"), device);
   }
 
-  testing::TestApp& app() { return *app_; }
-  std::string text(const std::string& label) { return app_->text(label); }
+  std::string text(const std::string& label) { return app().text(label); }
   // Types `text` into a field and presses its save button.
   void save(const std::string& field, const std::string& typed, const std::string& component,
             const std::string& operation, const std::string& argument = {}) {
-    app_->widget<Label>(field).setText(typed);
-    ASSERT_EQ(app_->host.call(component, operation, argument), std::nullopt);
-    app_->frames(1);
+    app().widget<Label>(field).setText(typed);
+    ASSERT_EQ(app().host.call(component, operation, argument), std::nullopt);
+    app().frames(1);
   }
   std::vector<std::string> unitNames() { return {text("m1"), text("s1"), text("s2")}; }
   std::vector<std::string> unitMirrors() { return {text("m1_1"), text("s1_1"), text("s2_1")}; }
@@ -73,16 +48,9 @@ class DeviceNamesTest : public ::testing::Test {
     return {text("IP1_NAME_text"), text("IP2_NAME_text"), text("IP3_NAME_text")};
   }
   std::optional<std::string> stored(const std::string& key) {
-    SqliteStore reader(path_);
+    SqliteStore reader(path());
     return reader.find(key);
   }
-
-  VirtualClock clock_;
-  fs::path dir_;
-  std::string path_;
-  std::unique_ptr<MemoryNetwork> network_;
-  std::unique_ptr<SqliteStore> store_;
-  std::unique_ptr<testing::TestApp> app_;
 };
 
 using Names = std::vector<std::string>;

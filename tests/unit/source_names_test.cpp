@@ -1,64 +1,33 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "platform/sqlite_store.hpp"
-#include "support/memory_network.hpp"
-#include "support/test_app.hpp"
+#include "support/restartable_app.hpp"
 
 namespace zr {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kDevice = "127.0.50.31";
 
 // The app on a real settings file, started anew as a user would start it again.
-class SourceNamesTest : public ::testing::Test {
+class SourceNamesTest : public testing::RestartableAppTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zr-names-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    network_.setOwnAddresses({{"127.0.0.1", true}});
-    network_.setDevice(kDevice, MemoryNetwork::Behaviour::Amplifier);
-    {
-      SqliteStore store(path());
-      store.write("IP_CK", kDevice);
-      store.save();
-    }
+  SourceNamesTest() {
+    network.setDevice(kDevice, MemoryNetwork::Behaviour::Amplifier);
+    seed({{"IP_CK", kDevice}});
   }
-  void TearDown() override {
-    app_.reset();
-    store_.reset();
-    fs::remove_all(dir_);
-  }
-  std::string path() const { return (dir_ / "settings.db").string(); }
 
   void start() {
-    app_.reset();
-    store_.reset();
-    store_ = std::make_unique<SqliteStore>(path());
-    app_ = std::make_unique<testing::TestApp>(clock_, network_, *store_);
-    app_->beforeFrame = [this] { clock_.advance(testing::TestApp::kFrame); };
-    app_->afterFrame = [this] { network_.settle(); };
-    app_->load();
-    app_->runFor(0.7);
+    RestartableAppTest::start();
+    app().runFor(0.7);
   }
-  control_v1& c() { return app_->controller(); }
   void rename(int source, const std::string& name) {
     const std::string n = std::to_string(source);
-    app_->widget<InputField>("mainInputField_" + n).setText(name);
-    ASSERT_EQ(app_->host.call(kControllerName, "source" + n + "_CK"), std::nullopt);
+    app().widget<InputField>("mainInputField_" + n).setText(name);
+    ASSERT_EQ(app().host.call(kControllerName, "source" + n + "_CK"), std::nullopt);
   }
-
-  fs::path dir_;
-  VirtualClock clock_;
-  MemoryNetwork network_;
-  std::unique_ptr<SqliteStore> store_;
-  std::unique_ptr<testing::TestApp> app_;
 };
 
 TEST_F(SourceNamesTest, NamesSurviveARestartExactlyAsTyped) {
@@ -70,7 +39,7 @@ TEST_F(SourceNamesTest, NamesSurviveARestartExactlyAsTyped) {
   rename(3, "Bob's \"den\"'; DROP TABLE settings; --");
   rename(4, longName);
   // The panel's labels show a new name only when it opens again.
-  EXPECT_EQ(app_->text("source1"), "source1");
+  EXPECT_EQ(app().text("source1"), "source1");
 
   start();
   c().Treble1_Bass_TRUE();
@@ -78,14 +47,14 @@ TEST_F(SourceNamesTest, NamesSurviveARestartExactlyAsTyped) {
       "黑膠唱盤", "", "Bob's \"den\"'; DROP TABLE settings; --", longName, "source5", "source6"};
   for (int n = 1; n <= 6; ++n) {
     SCOPED_TRACE(n);
-    EXPECT_EQ(app_->text("source" + std::to_string(n)), expected[n - 1]);
-    EXPECT_EQ(app_->widget<InputField>("mainInputField_" + std::to_string(n)).text(),
+    EXPECT_EQ(app().text("source" + std::to_string(n)), expected[n - 1]);
+    EXPECT_EQ(app().widget<InputField>("mainInputField_" + std::to_string(n)).text(),
               expected[n - 1]);
-    EXPECT_EQ(store_->find("source1" + std::to_string(n)),
+    EXPECT_EQ(store().find("source1" + std::to_string(n)),
               n <= 4 ? std::optional(expected[n - 1]) : std::nullopt);
   }
   c().source1_1_CK();
-  EXPECT_EQ(app_->text("CH_text1"), "黑膠唱盤");
+  EXPECT_EQ(app().text("CH_text1"), "黑膠唱盤");
 }
 
 }  // namespace

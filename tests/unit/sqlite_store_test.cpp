@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +13,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/temp_dir.hpp"
 
 namespace zr {
 namespace {
@@ -34,16 +35,8 @@ const Entries kAwkwardEntries = {
 
 class SqliteStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zr-store-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = (dir_ / "settings.db").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
-  std::string path_;
+  testing::TempDir dir_{"zr-store"};
+  std::string path_ = (dir_ / "settings.db").string();
 };
 
 // A second connection, as another process would see the file.
@@ -154,7 +147,7 @@ TEST_F(SqliteStoreTest, UnusableFileGivesAnErrorNamingIt) {
     std::string reason;
   };
   const std::vector<Case> kCases = {
-      {"missing directory", (dir_ / "missing" / "settings.db").string(),
+      {"missing directory", (dir_.path() / "missing" / "settings.db").string(),
        "unable to open database file"},
       {"directory", directory.string(), "unable to open database file"},
   };
@@ -225,7 +218,7 @@ TEST_P(DamagedStoreTest, IsMovedAsideUnderADatedNameKeptWholeAndAFreshStoreStart
     store.write("IP_CK", "127.0.20.1");
     store.save();
   }
-  auto kept = startingWith(dir_, "settings.db.damaged-");
+  auto kept = startingWith(dir_.path(), "settings.db.damaged-");
   // The journal SQLite had begun beside the damaged file goes with it.
   std::erase_if(kept, [](const fs::path& file) { return file.string().ends_with("-wal"); });
   ASSERT_EQ(kept.size(), 1u);
@@ -276,7 +269,7 @@ TEST_F(SqliteStoreTest, EachDamageKeepsItsOwnFileAndTheJournalGoesWithIt) {
   std::ofstream(path_, std::ios::binary | std::ios::trunc) << "second damage";
   { SqliteStore store(path_); }
 
-  const auto kept = startingWith(dir_, "settings.db.damaged-");
+  const auto kept = startingWith(dir_.path(), "settings.db.damaged-");
   ASSERT_EQ(kept.size(), 3u);
   std::map<std::string, std::string> contents;
   for (const auto& file : kept) contents[file.filename().string()] = bytesOf(file);

@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <memory>
 #include <ostream>
 #include <vector>
 
-#include "platform/sqlite_store.hpp"
 #include "support/memory_app.hpp"
+#include "support/restartable_app.hpp"
+#include "support/wire_reader.hpp"
 
 namespace zr {
 namespace {
 
-namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 const char* const kUnitButtons[] = {"masterbutton01", "masterbutton02", "masterbutton03"};
@@ -322,89 +319,55 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The app on a real settings file, started afresh as a user would, class-wide state and all.
-class PartyRestartTest : public ::testing::Test {
+class PartyRestartTest : public testing::RestartableAppTest {
  protected:
   static constexpr const char* kDevice = "127.0.50.41";
 
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zr-units-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    network_.setOwnAddresses({{"127.0.0.1", true}});
-    network_.setDevice(kDevice, MemoryNetwork::Behaviour::Amplifier);
-    giveEachUnitItsOwnZoneOne(network_.chain(kDevice));
-    SqliteStore store(path());
-    store.write("IP_CK", kDevice);
-    store.save();
+  PartyRestartTest() {
+    network.setDevice(kDevice, MemoryNetwork::Behaviour::Amplifier);
+    giveEachUnitItsOwnZoneOne(network.chain(kDevice));
+    seed({{"IP_CK", kDevice}});
   }
-  void TearDown() override {
-    app_.reset();
-    store_.reset();
-    fs::remove_all(dir_);
-  }
-  std::string path() const { return (dir_ / "settings.db").string(); }
 
-  void start() {
-    app_.reset();
-    store_.reset();
-    store_ = std::make_unique<SqliteStore>(path());
-    app_ = std::make_unique<testing::TestApp>(clock_, network_, *store_);
-    app_->beforeFrame = [this] { clock_.advance(testing::TestApp::kFrame); };
-    app_->afterFrame = [this] { network_.settle(); };
-    app_->load();
-  }
   void call(const std::string& operation) {
-    ASSERT_EQ(app_->host.call(kControllerName, operation), std::nullopt) << operation;
+    ASSERT_EQ(app().host.call(kControllerName, operation), std::nullopt) << operation;
   }
-  Lines lines() {
-    const std::string all = network_.wire(kDevice);
-    Lines result;
-    for (std::size_t start = seen_, end; (end = all.find("\n\r\n", start)) != std::string::npos;
-         start = end + 3)
-      result.push_back(all.substr(start, end - start));
-    seen_ = all.size();
-    return result;
-  }
-  control_v1& c() { return app_->controller(); }
+  Lines lines() { return sent_.lines(); }
 
-  fs::path dir_;
-  VirtualClock clock_;
-  MemoryNetwork network_;
-  std::unique_ptr<SqliteStore> store_;
-  std::unique_ptr<testing::TestApp> app_;
-  std::size_t seen_ = 0;
+ private:
+  testing::WireReader sent_{network, kDevice};
 };
 
 TEST_F(PartyRestartTest, PartyModeOfUnitTwoReturnsOnlyOnUnitTwo) {
   start();
-  app_->runFor(0.9);
+  app().runFor(0.9);
   call("SLAVE1_machine");
-  app_->frames(1);
+  app().frames(1);
   c().b10_button();
-  app_->runFor(0.4);
-  ASSERT_EQ(store_->find("partymode_ck02"), "1");
+  app().runFor(0.4);
+  ASSERT_EQ(store().find("partymode_ck02"), "1");
 
   start();
   lines();
-  app_->runFor(0.9);
+  app().runFor(0.9);
   EXPECT_EQ(lines(), (Lines{"?11", "?11", "?11"}));
-  EXPECT_TRUE(app_->logged("partymode_ck=0"));
+  EXPECT_TRUE(app().logged("partymode_ck=0"));
   EXPECT_FALSE(c().parymode);
-  EXPECT_EQ(app_->picture("image_b10"), "image_b10_off");
+  EXPECT_EQ(app().picture("image_b10"), "image_b10_off");
 
   call("SLAVE1_machine");
-  app_->runFor(0.4);
+  app().runFor(0.4);
   EXPECT_EQ(lines(), (Lines{"?21", "?21", "<20CH03", "<20VO12"}));
   EXPECT_TRUE(c().parymode);
-  EXPECT_EQ(app_->picture("image_b10"), "image_b10_on");
+  EXPECT_EQ(app().picture("image_b10"), "image_b10_on");
 
   call("MASTER_machine");
-  app_->runFor(0.4);
+  app().runFor(0.4);
   EXPECT_EQ(lines(), (Lines{"?11", "?11"}));
   EXPECT_FALSE(c().parymode);
-  EXPECT_EQ(app_->picture("image_b10"), "image_b10_off");
-  EXPECT_EQ(store_->find("partymode_ck01"), std::nullopt);
-  EXPECT_EQ(store_->find("partymode_ck02"), "1");
+  EXPECT_EQ(app().picture("image_b10"), "image_b10_off");
+  EXPECT_EQ(store().find("partymode_ck01"), std::nullopt);
+  EXPECT_EQ(store().find("partymode_ck02"), "1");
 }
 
 }  // namespace
