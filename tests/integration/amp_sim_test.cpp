@@ -23,6 +23,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "sim/amp_server.hpp"
@@ -157,48 +158,66 @@ class SimProcess {
   int err_[2] = {-1, -1};
 };
 
-struct LineEndCase {
+// One client's bytes in, the exact answer out, then a clean end on SIGTERM; amp-sim prints the
+// received lines only with --log.
+struct SessionCase {
   const char* name;
   std::string address;
   std::vector<std::string> flags;
-  std::string end;
+  std::string sent;
+  std::string answer;
+  std::string log;
 };
 
-void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
 
-class SimLineEnd : public ::testing::TestWithParam<LineEndCase> {};
+const std::string kQueryAndVolume = "?11\n\r\n<11VO25\n\r\n?11\n\r\n";
 
-TEST_P(SimLineEnd, AnswersQueriesAndAppliesCommands) {
-  const LineEndCase& c = GetParam();
+// The two statuses that answer kQueryAndVolume, each line ended with `end`.
+std::string queryAndVolumeAnswer(const std::string& end) {
+  return kZone11 + end + "#>11000000002507071001" + end;
+}
+
+SessionCase lineEndCase(const char* name, std::string address, std::vector<std::string> flags,
+                        const std::string& end) {
+  return {name, std::move(address), std::move(flags), kQueryAndVolume, queryAndVolumeAnswer(end),
+          ""};
+}
+
+class SimSession : public ::testing::TestWithParam<SessionCase> {};
+
+TEST_P(SimSession, AnswersWhatOneClientSends) {
+  const SessionCase& c = GetParam();
   std::vector<std::string> args{"--bind", c.address};
   args.insert(args.end(), c.flags.begin(), c.flags.end());
   SimProcess sim(args);
   waitUntilListening(c.address);
   Client client(c.address);
-  client.send("?11\n\r\n<11VO25\n\r\n?11\n\r\n");
-  EXPECT_EQ(client.finish(), kZone11 + c.end + "#>11000000002507071001" + c.end);
+  client.send(c.sent);
+  EXPECT_EQ(client.finish(), c.answer);
   sim.signal(SIGTERM);
   EXPECT_EQ(sim.wait(), 0);
+  EXPECT_EQ(sim.out(), c.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AmpSim, SimLineEnd,
-    ::testing::Values(LineEndCase{"Default", "127.0.10.11", {}, "\r\n"},
-                      LineEndCase{"CrLf", "127.0.10.12", {"--line-end", "crlf"}, "\r\n"},
-                      LineEndCase{"Lf", "127.0.10.13", {"--line-end", "lf"}, "\n"},
-                      LineEndCase{"Cr", "127.0.10.14", {"--line-end", "cr"}, "\r"},
-                      LineEndCase{"LfCr", "127.0.10.15", {"--line-end", "lfcr"}, "\n\r"}),
+    AmpSim, SimSession,
+    ::testing::Values(
+        lineEndCase("Default", "127.0.10.11", {}, "\r\n"),
+        lineEndCase("CrLf", "127.0.10.12", {"--line-end", "crlf"}, "\r\n"),
+        lineEndCase("Lf", "127.0.10.13", {"--line-end", "lf"}, "\n"),
+        lineEndCase("Cr", "127.0.10.14", {"--line-end", "cr"}, "\r"),
+        lineEndCase("LfCr", "127.0.10.15", {"--line-end", "lfcr"}, "\n\r"),
+        // Accepts but never answers.
+        SessionCase{"Silent", "127.0.10.16", {"--silent"}, "?11\n\r\n?12\r\n", "", ""},
+        // Every received line with its address, bytes that are no text escaped.
+        SessionCase{"Log",
+                    "127.0.10.19",
+                    {"--log"},
+                    "<13VO25\n\r\n?13\n\r\n\x01z\xff\n",
+                    "#>13000000002507071001\r\n",
+                    "127.0.10.19: <13VO25\n127.0.10.19: ?13\n127.0.10.19: \\x01z\\xFF\n"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(AmpSim, SilentAcceptsButNeverAnswers) {
-  SimProcess sim({"--bind", "127.0.10.16", "--silent"});
-  waitUntilListening("127.0.10.16");
-  Client client("127.0.10.16");
-  client.send("?11\n\r\n?12\r\n");
-  EXPECT_EQ(client.finish(), "");
-  sim.signal(SIGTERM);
-  EXPECT_EQ(sim.wait(), 0);
-}
 
 TEST(AmpSim, EachAddressIsItsOwnChain) {
   SimProcess sim({"--bind", "127.0.10.17,127.0.10.18"});
@@ -212,17 +231,6 @@ TEST(AmpSim, EachAddressIsItsOwnChain) {
   EXPECT_EQ(second.finish(), "#>13000000001007071001\r\n");
   sim.signal(SIGTERM);
   EXPECT_EQ(sim.wait(), 0);
-}
-
-TEST(AmpSim, LogPrintsEveryReceivedLineWithItsAddress) {
-  SimProcess sim({"--bind", "127.0.10.19", "--log"});
-  waitUntilListening("127.0.10.19");
-  Client client("127.0.10.19");
-  client.send("<13VO25\n\r\n?13\n\r\n\x01z\xff\n");
-  EXPECT_EQ(client.finish(), "#>13000000002507071001\r\n");
-  sim.signal(SIGTERM);
-  EXPECT_EQ(sim.wait(), 0);
-  EXPECT_EQ(sim.out(), "127.0.10.19: <13VO25\n127.0.10.19: ?13\n127.0.10.19: \\x01z\\xFF\n");
 }
 
 TEST(AmpSim, ServesSeveralClientsAtOnceOnOneChain) {

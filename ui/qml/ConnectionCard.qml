@@ -1,6 +1,5 @@
 import QtQuick
 import ZoneRemote
-import QtQuick.Controls.Basic
 
 Card {
     id: card
