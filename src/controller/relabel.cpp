@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "controller/control_v1.hpp"
 #include "settings/keys.hpp"
 
@@ -29,13 +32,13 @@ void control_v1::relabel() {
   const std::string unit = machine.get();
   const auto range = zoneRange(unit, zonepickS1.item(), zonepickS2.item(), zonepickS3.item());
   if (!range) return;
-  auto name = [&](int k) {
-    const int zone = range->first + k - 1;
-    return services_.store.read(settings::zoneNameKey(unit, zone), settings::zoneNameDefault(zone));
-  };
+  std::vector<std::string> names;
+  for (int zone = range->first; zone < range->first + range->count; ++zone)
+    names.push_back(
+        services_.store.read(settings::zoneNameKey(unit, zone), settings::zoneNameDefault(zone)));
   for (int k = 1; k <= range->count; ++k)
-    widgets_.get<Label>("Text_b" + std::to_string(k) + "_3").setText(name(k));
-  for (int k = 1; k <= range->count; ++k) zoneLabel(k).setText(name(k));
+    widgets_.get<Label>("Text_b" + std::to_string(k) + "_3").setText(names[k - 1]);
+  for (int k = 1; k <= range->count; ++k) zoneLabel(k).setText(names[k - 1]);
 
   const bool six = range->count == 6;
   切換機器要關閉選項1.setShown(six);
