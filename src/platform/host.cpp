@@ -25,9 +25,9 @@ void Component::expose(const std::string& name, std::function<void()> operation)
   operations_[name] = [op = std::move(operation)](const std::string&) { op(); };
 }
 
-Component* Scene::component(const std::string& name) const {
+std::shared_ptr<Component> Scene::sharedComponent(const std::string& name) const {
   for (const auto& [n, c] : components_)
-    if (n == name) return c.get();
+    if (n == name) return c;
   return nullptr;
 }
 
@@ -168,13 +168,7 @@ std::optional<std::string> Host::call(const std::string& component, const std::s
                                       const std::string& argument) {
   // The operation may load another scene at once, which ends this one: the component and its
   // operation live on until the call returns.
-  std::shared_ptr<Component> c;
-  if (scene_) {
-    const auto& all = scene_->components();
-    auto it = std::find_if(all.begin(), all.end(),
-                           [&](const auto& entry) { return entry.first == component; });
-    if (it != all.end()) c = it->second;
-  }
+  const std::shared_ptr<Component> c = scene_ ? scene_->sharedComponent(component) : nullptr;
   const Component::Operation* op = c ? c->operation(operation) : nullptr;
   event();
   // A widget bound to an operation that is not there fails like any other handler.

@@ -68,7 +68,9 @@ class Scene {
     components_.emplace_back(name, component);
     return component;
   }
-  Component* component(const std::string& name) const;
+  Component* component(const std::string& name) const { return sharedComponent(name).get(); }
+  // The same component, owned along with the scene: it lives on if the scene ends meanwhile.
+  std::shared_ptr<Component> sharedComponent(const std::string& name) const;
   const std::vector<std::pair<std::string, std::shared_ptr<Component>>>& components() const {
     return components_;
   }
