@@ -63,6 +63,11 @@ json fieldJson(const FieldValue& v) {
       v);
 }
 
+// One JSON object a line; text that is not UTF-8 is replaced rather than fatal.
+void printLine(std::ostream& out, const json& j) {
+  out << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+}
+
 json result(const char* verb, const std::string& subject, const std::optional<std::string>& error) {
   json j{{verb, subject}, {"ok", !error}};
   if (error) j["error"] = *error;
@@ -92,9 +97,7 @@ void ScriptDriver::runFrames(double seconds) {
   }
 }
 
-void ScriptDriver::notice(const std::string& text) {
-  out_ << json{{"notice", text}}.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
-}
+void ScriptDriver::notice(const std::string& text) { printLine(out_, json{{"notice", text}}); }
 
 int ScriptDriver::run(std::istream& script, std::ostream& errors) {
   int number = 0;
@@ -125,9 +128,7 @@ int ScriptDriver::run(std::istream& script, std::ostream& errors) {
 
 bool ScriptDriver::execute(const std::vector<std::string>& w, const std::string& line) {
   const std::string& verb = w.front();
-  auto print = [this](const json& j) {
-    out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
-  };
+  auto print = [this](const json& j) { printLine(out_, j); };
   auto* controller = dynamic_cast<control_v1*>(
       host_.scene() ? host_.scene()->component(kControllerName) : nullptr);
 
