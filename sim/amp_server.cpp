@@ -96,20 +96,19 @@ class Session : public std::enable_shared_from_this<Session> {
                               if (error) return self->close();
                               self->touch();
                               self->framer_.feed(std::string_view(self->buffer_.data(), n));
-                              while (auto line = self->framer_.next())
-                                self->handle(std::string(*line));
+                              while (auto line = self->framer_.next()) self->handle(*line);
                               if (self->outbox_.empty()) self->read();
                             });
   }
 
-  void handle(const std::string& line) {
+  void handle(std::string_view line) {
     if (line.empty()) return;
     if (options_->log != nullptr)
       *options_->log << device_->address << ": " << printable(line) << std::endl;
     std::optional<std::string> answer;
     {
       std::lock_guard lock(device_->mutex);
-      if (options_->recordLines) device_->received.push_back(line);
+      if (options_->recordLines) device_->received.emplace_back(line);
       if (!options_->silent) answer = device_->chain.apply(line);
     }
     if (answer) {
