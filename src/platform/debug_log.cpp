@@ -25,19 +25,19 @@ std::string DebugLog::bounded(const std::string& line) {
 }
 
 void DebugLog::write(const std::string& line) {
-  const std::string kept = bounded(line);
+  std::string kept = bounded(line);
   std::lock_guard lock(mutex_);
-  if (keep_) {
-    pending_.push_back(kept);
-    pendingBytes_ += kept.size();
-    while (pending_.size() > kKeptLines || pendingBytes_ > kKeptBytes) {
-      pendingBytes_ -= pending_.front().size();
-      pending_.pop_front();
-      ++dropped_;
-    }
-  }
   if (file_.is_open()) writeFile(kept);
   if (stderr_) std::cerr << kept << '\n';
+  // Queued last, so the line moves in instead of being copied once more.
+  if (!keep_) return;
+  pendingBytes_ += kept.size();
+  pending_.push_back(std::move(kept));
+  while (pending_.size() > kKeptLines || pendingBytes_ > kKeptBytes) {
+    pendingBytes_ -= pending_.front().size();
+    pending_.pop_front();
+    ++dropped_;
+  }
 }
 
 void DebugLog::writeFile(const std::string& line) {
