@@ -8,9 +8,7 @@
 #include <malloc.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -55,11 +53,6 @@ std::size_t heapInUse() {
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
 #endif
-}
-
-long threads() {
-  using std::filesystem::directory_iterator;
-  return std::distance(directory_iterator("/proc/self/task"), directory_iterator());
 }
 
 // What the app should make of the device once its main screen has started.
@@ -193,7 +186,7 @@ TEST_P(FaultMatrix, NoCrashNoHangBoundedNothingLeftNoFailureTakenForSuccess) {
   // A sanitizer's runtime starts a thread of its own with the first thread of the program.
   std::thread([] {}).join();
   const long descriptorsBefore = testing::openDescriptors();
-  const long threadsBefore = threads();
+  const long threadsBefore = testing::runningThreads();
   const std::size_t heapBefore = heapInUse();
 
   auto device = std::make_unique<HostileDevice>(address(), row.listening, row.behaviour);
@@ -279,11 +272,12 @@ TEST_P(FaultMatrix, NoCrashNoHangBoundedNothingLeftNoFailureTakenForSuccess) {
   network.reset();
   device.reset();
   const auto settled = std::chrono::steady_clock::now() + 5s;
-  while ((testing::openDescriptors() != descriptorsBefore || threads() != threadsBefore) &&
+  while ((testing::openDescriptors() != descriptorsBefore ||
+          testing::runningThreads() != threadsBefore) &&
          std::chrono::steady_clock::now() < settled)
     std::this_thread::sleep_for(20ms);
   EXPECT_EQ(testing::openDescriptors(), descriptorsBefore);
-  EXPECT_EQ(threads(), threadsBefore);
+  EXPECT_EQ(testing::runningThreads(), threadsBefore);
   std::printf("%s: load %.2f s, longest frame %.3f s, device sent %zu bytes, heap +%zu KB\n",
               row.name, longestLoad.count(), longestFrame.count(), sent,
               (heapDuring > heapBefore ? heapDuring - heapBefore : 0) / 1024);
