@@ -26,12 +26,8 @@ class LinkTest : public ::testing::Test {
     app.load();
   }
   control_v1& c() { return app.controller(); }
-  // Waits, frame by frame, until `done` holds or `seconds` of app time have passed.
-  bool until(const std::function<bool()>& done, double seconds = 4) {
-    const double end = clock.now() + seconds;
-    while (!done() && clock.now() < end) app.frames(1);
-    return done();
-  }
+  // Frame by frame until `done` holds or four seconds of app time have passed.
+  bool until(const std::function<bool()>& done) { return app.until(done, 4); }
 
   std::string address = "127.0.30.1";
   sim::AmpServerThread device{{.addresses = {address}, .recordLines = true}};

@@ -130,9 +130,7 @@ class QuickScanSheetTest : public ::testing::Test {
   }
   std::string text(const std::string& label) { return app().text(label); }
   bool until(const std::function<bool()>& done, double seconds = 20) {
-    const double end = clock.now() + seconds;
-    while (!done() && clock.now() < end) app().frames(1);
-    return done();
+    return app().until(done, seconds);
   }
   bool scanning() { return sheet().needsFrames(); }
   // The rows of the page shown.

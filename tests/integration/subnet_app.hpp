@@ -69,9 +69,7 @@ class SubnetAppTest : public ::testing::Test {
   std::string text(const std::string& label) { return app().text(label); }
   // Frame by frame until `done` holds or `seconds` of app time have passed.
   bool until(const std::function<bool()>& done, double seconds = 60) {
-    const double end = clock.now() + seconds;
-    while (!done() && clock.now() < end) app().frames(1);
-    return done();
+    return app().until(done, seconds);
   }
   bool searching() { return c().進入自動連線.get() || c().tSD3.joinable(); }
 

@@ -43,6 +43,12 @@ class TestApp {
     const double end = host.clock().now() + seconds - kFrame / 2;
     while (host.clock().now() < end) frames(1);
   }
+  // Frame by frame until `done` holds or `seconds` of app time have passed.
+  bool until(const std::function<bool()>& done, double seconds) {
+    const double end = host.clock().now() + seconds;
+    while (!done() && host.clock().now() < end) frames(1);
+    return done();
+  }
 
   control_v1& controller() {
     auto* c = host.scene() ? dynamic_cast<control_v1*>(host.scene()->component(kControllerName))
