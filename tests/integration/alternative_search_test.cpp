@@ -6,10 +6,10 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "integration/subnet_app.hpp"
+#include "support/eventually.hpp"
 
 namespace zr {
 namespace {
@@ -30,10 +30,8 @@ class StuckHost {
     for (int queued = 0; queued < 8; ++queued) {
       auto probe = network_.newProbeSocket();
       probe->beginConnect(address, control_v1::kDevicePort);
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-      while (!probe->completed() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      if (!probe->completed()) {
+      if (!testing::eventually([&] { return probe->completed(); },
+                               std::chrono::milliseconds(500))) {
         probe->close();
         return;
       }

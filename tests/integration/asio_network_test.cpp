@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 #include "support/descriptors.hpp"
+#include "support/eventually.hpp"
 
 namespace zr {
 namespace {
@@ -29,12 +30,7 @@ using testing::openDescriptors;
 
 // Polls the way the link's probe does, with a bound far above what a loopback connect needs.
 bool completesWithin(ProbeSocket& probe, std::chrono::milliseconds bound) {
-  const auto deadline = std::chrono::steady_clock::now() + bound;
-  while (!probe.completed()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
+  return testing::eventually([&] { return probe.completed(); }, bound);
 }
 
 std::string errorText(const std::function<void()>& action) {
@@ -108,9 +104,7 @@ TEST_F(AsioNetworkTest, ProbeOfFullBacklogStaysPendingUntilClosed) {
   queued->beginConnect("127.0.20.3", kPort);
   ASSERT_TRUE(completesWithin(*queued, 10s));
   EXPECT_NO_THROW(queued->finish());
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (queuedConnections(acceptor) == 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(1ms);
+  testing::eventually([&] { return queuedConnections(acceptor) != 0; }, 10s);
   ASSERT_EQ(queuedConnections(acceptor), 1u);
 
   auto pending = network_.newProbeSocket();

@@ -20,6 +20,7 @@
 #include "protocol/line_framer.hpp"
 #include "sim/amp_model.hpp"
 #include "support/descriptors.hpp"
+#include "support/eventually.hpp"
 #include "support/hostile_device.hpp"
 #include "support/test_app.hpp"
 
@@ -271,11 +272,10 @@ TEST_P(FaultMatrix, NoCrashNoHangBoundedNothingLeftNoFailureTakenForSuccess) {
   app.reset();
   network.reset();
   device.reset();
-  const auto settled = std::chrono::steady_clock::now() + 5s;
-  while ((testing::openDescriptors() != descriptorsBefore ||
-          testing::runningThreads() != threadsBefore) &&
-         std::chrono::steady_clock::now() < settled)
-    std::this_thread::sleep_for(20ms);
+  testing::eventually([&] {
+    return testing::openDescriptors() == descriptorsBefore &&
+           testing::runningThreads() == threadsBefore;
+  });
   EXPECT_EQ(testing::openDescriptors(), descriptorsBefore);
   EXPECT_EQ(testing::runningThreads(), threadsBefore);
   std::printf("%s: load %.2f s, longest frame %.3f s, device sent %zu bytes, heap +%zu KB\n",

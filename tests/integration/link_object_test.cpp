@@ -13,12 +13,14 @@
 
 #include "platform/asio_network.hpp"
 #include "support/descriptors.hpp"
+#include "support/eventually.hpp"
 
 namespace zr {
 namespace {
 
 using asio::ip::tcp;
 using namespace std::chrono_literals;
+using testing::eventually;
 using testing::openDescriptors;
 using testing::runningThreads;
 
@@ -48,12 +50,6 @@ int unread(tcp::socket& end) {
   int count = 0;
   ::ioctl(end.native_handle(), FIONREAD, &count);
   return count;
-}
-
-// Waits, boundedly, for something another thread does.
-bool eventually(const std::function<bool()>& done) {
-  for (int i = 0; i < 5000 && !done(); ++i) std::this_thread::sleep_for(1ms);
-  return done();
 }
 
 class LinkObjectTest : public ::testing::Test {

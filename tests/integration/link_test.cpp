@@ -7,6 +7,7 @@
 #include "platform/store.hpp"
 #include "sim/amp_server.hpp"
 #include "support/descriptors.hpp"
+#include "support/eventually.hpp"
 #include "support/test_app.hpp"
 
 namespace zr {
@@ -93,8 +94,7 @@ TEST_F(LinkTest, AHundredProbesLeaveNoDescriptorOpen) {
   }
   // The last refused probe's socket is the only one kept; the in-process device closes its
   // side of each probe a moment later.
-  for (int i = 0; i < 200 && openDescriptors() > before + 1; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  testing::eventually([&] { return openDescriptors() <= before + 1; }, std::chrono::seconds(2));
   EXPECT_LE(openDescriptors(), before + 1);
 }
 

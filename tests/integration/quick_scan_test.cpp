@@ -18,6 +18,7 @@
 #include "support/child_process.hpp"
 #include "support/connect_to.hpp"
 #include "support/descriptors.hpp"
+#include "support/eventually.hpp"
 #include "support/hostile_device.hpp"
 #include "support/recording_amplifiers.hpp"
 
@@ -26,6 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::connectTo;
+using testing::eventually;
 using testing::HostileDevice;
 using testing::recordingAmplifiers;
 
@@ -39,12 +41,6 @@ QuickScan::Options options(int inFlight = 128) {
   o.query = kQuery;
   o.inFlight = inFlight;
   return o;
-}
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds bound = 5s) {
-  const auto end = std::chrono::steady_clock::now() + bound;
-  while (!done() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
-  return done();
 }
 
 // Devices at 2, 9, 10, 100, 200 and 254; a host whose SYNs go unanswered at 5 (its one queue
@@ -89,7 +85,7 @@ TEST_P(QuickScanListing, ListsExactlyTheDevicesInOrderAndLeavesNothing) {
   QuickScan::Report report;
   {
     QuickScan scan(host(1), options(GetParam()), [&] { ++calls; });
-    ASSERT_TRUE(waitFor([&] { return scan.report().finished; }));
+    ASSERT_TRUE(eventually([&] { return scan.report().finished; }));
     report = scan.report();
     EXPECT_EQ(scan.address(254), host(254));
   }
@@ -103,13 +99,13 @@ TEST_P(QuickScanListing, ListsExactlyTheDevicesInOrderAndLeavesNothing) {
   for (int n : kDevices)
     EXPECT_EQ(devices_->server().received(host(n)), std::vector<std::string>{"?11"}) << n;
   EXPECT_EQ(mute_->server().received(host(7)), std::vector<std::string>{"?11"});
-  EXPECT_TRUE(waitFor([&] { return chatty_->received() == kQuery; })) << chatty_->received();
+  EXPECT_TRUE(eventually([&] { return chatty_->received() == kQuery; })) << chatty_->received();
 
   // The devices close their ends of the scan's links, and end their link threads, soon after
   // the scan has closed its own; the chatty one keeps its end until it stops.
-  EXPECT_TRUE(waitFor([&] { return testing::openDescriptors() == descriptors + 1; }))
+  EXPECT_TRUE(eventually([&] { return testing::openDescriptors() == descriptors + 1; }))
       << testing::openDescriptors() - descriptors;
-  EXPECT_TRUE(waitFor([&] { return testing::runningThreads() == threads; }));
+  EXPECT_TRUE(eventually([&] { return testing::runningThreads() == threads; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(InFlight, QuickScanListing, ::testing::Values(1, 4, 128),
@@ -121,7 +117,7 @@ TEST(QuickScanCancel, StopsEveryProbeAtOnce) {
   std::string silent;
   for (int n = 100; n <= 253; ++n) silent += (silent.empty() ? "" : ",") + host(n);
   testing::ChildProcess sim(AMP_SIM_PATH, {"--bind", silent, "--silent"});
-  ASSERT_TRUE(waitFor([] {
+  ASSERT_TRUE(eventually([] {
     const int fd = connectTo(host(253));
     if (fd >= 0) ::close(fd);
     return fd >= 0;
@@ -137,10 +133,10 @@ TEST(QuickScanCancel, StopsEveryProbeAtOnce) {
     if (open > most) most = open;
   });
   // Hosts 1 to 99 refuse at once; the silent ones then fill every place.
-  ASSERT_TRUE(waitFor([&] { return scan->report().hostsDone >= 99; }));
+  ASSERT_TRUE(eventually([&] { return scan->report().hostsDone >= 99; }));
   ASSERT_FALSE(scan->report().finished);
   scan->cancel();
-  ASSERT_TRUE(waitFor([&] { return scan->report().finished; }, 1s));
+  ASSERT_TRUE(eventually([&] { return scan->report().finished; }, 1s));
   const QuickScan::Report report = scan->report();
   EXPECT_TRUE(report.cancelled);
   EXPECT_EQ(report.hostsDone, 99);

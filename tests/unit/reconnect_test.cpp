@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/descriptors.hpp"
+#include "support/eventually.hpp"
 #include "support/memory_app.hpp"
 
 namespace zr {
@@ -123,8 +124,7 @@ TEST_F(ReconnectTest, AControllerDroppedWithoutLeavingEndsWithItsReader) {
   // Its reader still owns it while the link is up; the device closing the link ends both.
   EXPECT_FALSE(orphan.expired());
   network.dropLinks(kDevice);
-  for (int i = 0; i < 200 && !orphan.expired(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  testing::eventually([&] { return orphan.expired(); }, std::chrono::seconds(2));
   EXPECT_TRUE(orphan.expired());
 }
 
