@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "sim/amp_server.hpp"
+#include "support/connect_to.hpp"
+#include "support/eventually.hpp"
 
 extern char** environ;
 
@@ -79,15 +81,9 @@ class Client {
 
 // Readiness only: the server is up once a connect succeeds.
 void waitUntilListening(const std::string& address) {
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    try {
-      Client probe(address);
-      return;
-    } catch (const std::system_error&) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-  FAIL() << "amp-sim never listened on " << address;
+  ASSERT_TRUE(
+      testing::eventually([&] { return testing::accepts(address); }, std::chrono::seconds(10)))
+      << "amp-sim never listened on " << address;
 }
 
 std::string readAll(int fd) {

@@ -4,13 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "controller/fields.hpp"
@@ -23,6 +21,7 @@
 #include "support/hostile_device.hpp"
 #include "support/recording_amplifiers.hpp"
 #include "support/recording_network.hpp"
+#include "support/silent_hosts.hpp"
 #include "support/subnet.hpp"
 #include "support/test_app.hpp"
 
@@ -90,19 +89,7 @@ class QuickScanSheetTest : public ::testing::Test {
   // Hosts `first` to `last` accept and never answer, each holding its place in the scan for the
   // answer deadline: more than the scan's limit in flight keep it running for two deadlines.
   void muteHosts(int first, int last) {
-    std::string addresses;
-    for (int n = first; n <= last; ++n)
-      addresses += (addresses.empty() ? "" : ",") + kSubnet.host(n);
-    mute_ = std::make_unique<testing::ChildProcess>(
-        AMP_SIM_PATH, std::vector<std::string>{"--bind", addresses, "--silent"});
-    for (int tries = 0; tries < 500; ++tries) {
-      if (const int fd = connectTo(kSubnet.host(last)); fd >= 0) {
-        ::close(fd);
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    FAIL() << "amp-sim does not listen on " << kSubnet.host(last);
+    mute_ = testing::silentHosts(AMP_SIM_PATH, kSubnet, first, last);
   }
   // A host whose SYNs go unanswered: its one queue place is taken.
   void silentAt(int n) {

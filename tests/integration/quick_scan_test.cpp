@@ -15,12 +15,13 @@
 
 #include "platform/network.hpp"
 #include "sim/amp_server.hpp"
-#include "support/child_process.hpp"
 #include "support/connect_to.hpp"
 #include "support/descriptors.hpp"
 #include "support/eventually.hpp"
 #include "support/hostile_device.hpp"
 #include "support/recording_amplifiers.hpp"
+#include "support/silent_hosts.hpp"
+#include "support/subnet.hpp"
 
 namespace zr {
 namespace {
@@ -32,7 +33,8 @@ using testing::HostileDevice;
 using testing::recordingAmplifiers;
 
 // The /24 these tests have to themselves.
-std::string host(int n) { return "127.0.117." + std::to_string(n); }
+const testing::Subnet kSubnet{"127.0.117"};
+std::string host(int n) { return kSubnet.host(n); }
 
 const std::string kQuery = "?11\n\r\n";
 
@@ -48,12 +50,10 @@ QuickScan::Options options(int inFlight = 128) {
 // answers a line that is no status line at 8.
 class QuickScanListing : public ::testing::TestWithParam<int> {
  protected:
-  static constexpr int kDevices[] = {2, 9, 10, 100, 200, 254};
+  inline static const std::vector<int> kDevices{2, 9, 10, 100, 200, 254};
 
   void SetUp() override {
-    std::vector<std::string> addresses;
-    for (int n : kDevices) addresses.push_back(host(n));
-    devices_ = std::make_unique<sim::AmpServerThread>(recordingAmplifiers(addresses));
+    devices_ = std::make_unique<sim::AmpServerThread>(recordingAmplifiers(kSubnet.hosts(kDevices)));
     mute_ = std::make_unique<sim::AmpServerThread>(recordingAmplifiers({host(7)}, true));
     chatty_ = std::make_unique<HostileDevice>(host(8), HostileDevice::Listening::Normal,
                                               [](HostileDevice::Connection& link) {
@@ -89,7 +89,7 @@ TEST_P(QuickScanListing, ListsExactlyTheDevicesInOrderAndLeavesNothing) {
     report = scan.report();
     EXPECT_EQ(scan.address(254), host(254));
   }
-  EXPECT_EQ(report.devices, std::vector<int>(std::begin(kDevices), std::end(kDevices)));
+  EXPECT_EQ(report.devices, kDevices);
   EXPECT_EQ(report.hostsDone, 254);
   EXPECT_FALSE(report.cancelled);
   // One call per host, one at the end.
@@ -114,14 +114,7 @@ INSTANTIATE_TEST_SUITE_P(InFlight, QuickScanListing, ::testing::Values(1, 4, 128
 // Hosts 100 to 253 accept and never answer, each holding its place until the answer deadline;
 // a device waits at 254, past them.
 TEST(QuickScanCancel, StopsEveryProbeAtOnce) {
-  std::string silent;
-  for (int n = 100; n <= 253; ++n) silent += (silent.empty() ? "" : ",") + host(n);
-  testing::ChildProcess sim(AMP_SIM_PATH, {"--bind", silent, "--silent"});
-  ASSERT_TRUE(eventually([] {
-    const int fd = connectTo(host(253));
-    if (fd >= 0) ::close(fd);
-    return fd >= 0;
-  }));
+  const auto silent = testing::silentHosts(AMP_SIM_PATH, kSubnet, 100, 253);
   sim::AmpServerThread last(recordingAmplifiers({host(254)}));
 
   const long descriptors = testing::openDescriptors();

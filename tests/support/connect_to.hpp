@@ -21,4 +21,11 @@ inline int connectTo(const std::string& address) {
   return -1;
 }
 
+// Whether something at `address` takes a connect on port 8080 now.
+inline bool accepts(const std::string& address) {
+  const int fd = connectTo(address);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
+}
+
 }  // namespace zr::testing
