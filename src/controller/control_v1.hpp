@@ -308,6 +308,8 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   void unitWideButtonStep();
   void renameRow(int row);
   void relabel();
+  // The lit header names the selected zone: called whenever a zone button's name may change.
+  void showSelectedZoneName();
   void partySwitch();
   void partyRestore();
 

@@ -39,6 +39,7 @@ void control_v1::relabel() {
   for (int k = 1; k <= range->count; ++k)
     widgets_.get<Label>("Text_b" + std::to_string(k) + "_3").setText(names[k - 1]);
   for (int k = 1; k <= range->count; ++k) zoneLabel(k).setText(names[k - 1]);
+  showSelectedZoneName();
 
   const bool six = range->count == 6;
   切換機器要關閉選項1.setShown(six);

@@ -63,7 +63,7 @@ void control_v1::zoneSelectionStep() {
     zoneLabel(zone).setColour(colours::kWhite);
     image_b11.setPicture(Sprite_true);
     Text_b11.setColour(colours::kHighlight);
-    Text_b11.setText(zoneLabel(zone).text());
+    showSelectedZoneName();
     Select_button = 0;
     const std::string text = protocol::zoneQuery(machine.get(), std::to_string(zone));
     send(text);
@@ -72,6 +72,12 @@ void control_v1::zoneSelectionStep() {
     P2_vo_ck = true;
     BT01_Data = std::to_string(zone);
   }
+}
+
+void control_v1::showSelectedZoneName() {
+  if (image_b11.picture() != Sprite_true) return;
+  if (Select_button_RX < 1 || Select_button_RX > 6) return;
+  Text_b11.setText(zoneLabel(Select_button_RX).text());
 }
 
 void control_v1::unitWideButtonStep() {
@@ -110,6 +116,7 @@ void control_v1::renameRow(int row) {
   store.write(key, widgets_.get<Label>("Text_b" + std::to_string(row) + "_2").text());
   store.save();
   zoneLabel(row).setText(store.read(key, settings::zoneRenameDefault(zone)));
+  showSelectedZoneName();
 }
 
 void control_v1::min_bt_1() { renameRow(1); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/memory_app.hpp"
 
 namespace zr {
@@ -119,6 +121,54 @@ TEST_F(ZoneSelectionTest, ARenameOnAUnitAboveAFourZoneMasterStillUsesItsFixedNum
   c().min_bt_2();
   EXPECT_EQ(app.text("Text_b2"), "");
 }
+
+// Zone 5 selected on MASTER, then the zone buttons' names change: a lit header keeps naming the
+// selected zone, whatever button names it.
+struct HeaderCase {
+  const char* name;
+  int press;           // 5, or the header itself (11)
+  const char* change;  // a unit operation, or "min_bt_<row>" after typing "Patio" for the row
+  const char* header;  // Text_b11 after the change
+  const char* button5;
+};
+
+void PrintTo(const HeaderCase& t, std::ostream* os) { *os << t.name; }
+
+class HeaderNameTest : public ZoneSelectionTest,
+                       public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(HeaderNameTest, TheLitHeaderFollowsTheSelectedZonesName) {
+  const HeaderCase& t = GetParam();
+  c().b5_button();
+  app.frames(1);
+  ASSERT_EQ(app.text("Text_b11"), "ZONE5");
+  if (t.press == 11) {
+    c().b11_button();
+    app.frames(1);
+  }
+  const std::string change = t.change;
+  if (change.rfind("min_bt_", 0) == 0)
+    app.widget<Label>("Text_b" + change.substr(7) + "_2").setText("Patio");
+  ASSERT_EQ(app.host.call(kControllerName, change), std::nullopt);
+  app.frames(1);
+
+  const bool lit = t.press == 5;
+  EXPECT_EQ(app.text("Text_b11"), t.header);
+  EXPECT_EQ(app.text("Text_b5"), t.button5);
+  EXPECT_EQ(app.picture("image_b11"), lit ? "Sprite_true" : "Sprite_false");
+  EXPECT_EQ(app.widget<Label>("Text_b11").colour(), lit ? colours::kHighlight : colours::kBlack);
+  EXPECT_EQ(app.picture("image_b5"), lit ? "Sprite_true" : "Sprite_false");
+  EXPECT_EQ(c().Select_button_RX, t.press);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RelabelAndRename, HeaderNameTest,
+    ::testing::Values(HeaderCase{"UnitSwitch", 5, "SLAVE1_machine", "ZONE11", "ZONE11"},
+                      HeaderCase{"RenameOfTheSelectedZone", 5, "min_bt_5", "Patio", "Patio"},
+                      HeaderCase{"RenameOfAnotherZone", 5, "min_bt_2", "ZONE5", "ZONE5"},
+                      // Unlit, the header keeps the last zone's name.
+                      HeaderCase{"RenameWhileTheHeaderIsChosen", 11, "min_bt_5", "ZONE5", "Patio"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zr
