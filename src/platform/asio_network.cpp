@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 namespace zr {
@@ -54,6 +55,18 @@ std::error_code connectOutcome(int descriptor) {
   return systemError(code);
 }
 
+// Begins a connect of an open, non-blocking socket: its outcome if that is known at once, empty
+// while the connect is under way. socket::connect would block even in non-blocking mode; the
+// plain call returns at once.
+std::optional<std::error_code> startConnect(tcp::socket& socket, const tcp::endpoint& endpoint) {
+  if (::connect(socket.native_handle(), endpoint.data(), endpoint.size()) == 0)
+    return std::error_code();
+  const int code = errno;
+  // An interrupted connect goes on by itself, like one in progress.
+  if (code == EINPROGRESS || code == EINTR) return std::nullopt;
+  return systemError(code);
+}
+
 // Every member takes the lock: a search thread may poll a probe that another thread closes.
 class AsioProbeSocket final : public ProbeSocket {
  public:
@@ -74,13 +87,7 @@ class AsioProbeSocket final : public ProbeSocket {
       socket_.reset();
       throw NetworkError("connect to " + target_ + ": " + error.message());
     }
-    // socket::connect would block even in non-blocking mode; the plain call returns at once.
-    if (::connect(socket_->native_handle(), endpoint.data(), endpoint.size()) == 0) {
-      result_ = std::error_code();
-      return;
-    }
-    const int code = errno;
-    if (code != EINPROGRESS && code != EINTR) result_ = systemError(code);
+    result_ = startConnect(*socket_, endpoint);
   }
 
   bool completed() override {
@@ -168,8 +175,8 @@ std::error_code connectBefore(tcp::socket& socket, const tcp::endpoint& endpoint
   socket.open(endpoint.protocol(), error);
   if (!error) socket.non_blocking(true, error);
   if (error) return error;
-  if (::connect(socket.native_handle(), endpoint.data(), endpoint.size()) != 0) {
-    if (errno != EINPROGRESS) return systemError(errno);
+  std::optional<std::error_code> outcome = startConnect(socket, endpoint);
+  if (!outcome) {
     pollfd entry{socket.native_handle(), POLLOUT, 0};
     constexpr long kLongestPoll = 1000;  // milliseconds, well inside poll()'s int
     while (true) {
@@ -181,8 +188,9 @@ std::error_code connectBefore(tcp::socket& socket, const tcp::endpoint& endpoint
       if (ready < 0 && errno != EINTR) return systemError(errno);
       if (ready == 0 && left <= kLongestPoll) return asio::error::timed_out;
     }
-    if (error = connectOutcome(entry.fd); error) return error;
+    outcome = connectOutcome(entry.fd);
   }
+  if (*outcome) return *outcome;
   socket.non_blocking(false, error);
   return error;
 }
