@@ -4,7 +4,6 @@
 set -euo pipefail
 
 packages=(
-  "$@"
   build-essential cmake ninja-build
   libasio-dev libsqlite3-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
