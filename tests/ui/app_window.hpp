@@ -93,12 +93,22 @@ class AppWindowTest : public ::testing::Test {
   // Scrolls the main screen until `name` is inside the window.
   void reveal(const QString& name) {
     QQuickItem* target = item(name);
-    for (QQuickItem* p = target->parentItem(); p; p = p->parentItem()) {
-      if (!p->inherits("QQuickFlickable")) continue;
-      auto* content = p->property("contentItem").value<QQuickItem*>();
-      p->setProperty("contentY", std::max(0.0, target->mapToItem(content, {0, 0}).y() - 200));
-      return;
+    if (QQuickItem* flickable = scrolling(target)) {
+      auto* content = flickable->property("contentItem").value<QQuickItem*>();
+      flickable->setProperty("contentY",
+                             std::max(0.0, target->mapToItem(content, {0, 0}).y() - 200));
     }
+  }
+  // Scrolls the main screen back to its top.
+  void scrollToTop() {
+    if (QQuickItem* flickable = scrolling(item("b1_button")))
+      flickable->setProperty("contentY", 0.0);
+  }
+  // The scrolling area that holds `inside`, if one does.
+  static QQuickItem* scrolling(QQuickItem* inside) {
+    for (QQuickItem* p = inside->parentItem(); p; p = p->parentItem())
+      if (p->inherits("QQuickFlickable")) return p;
+    return nullptr;
   }
   QPoint centre(const QString& name) {
     QQuickItem* target = item(name);

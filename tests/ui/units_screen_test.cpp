@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "app_window.hpp"
 #include "recording_relay.hpp"
 #include "sim/amp_server.hpp"
@@ -15,13 +13,9 @@ const std::string kStartUp = "?11\n\r\n?11\n\r\n?11\n\r\n";
 
 class UnitsScreenTest : public AppWindowTest {
  protected:
-  // Scrolls the main screen so that `name` is inside the window, or back to the top.
-  void scrollTo(const QString& name) { scroll(item(name)); }
-  void scrollToTop() { scroll(nullptr); }
-
   // Picks `choice` from a zone-count drop-down as a user does: open it, step, confirm.
   void choose(const QString& picker, int choice) {
-    scrollTo(picker);
+    reveal(picker);
     click(picker);
     ASSERT_TRUE(waitFor([&] {
       return item(picker)->property("popup").value<QObject*>()->property("opened").toBool();
@@ -39,17 +33,6 @@ class UnitsScreenTest : public AppWindowTest {
     return labels;
   }
   bool zoneShown(int zone) { return item(QStringLiteral("image_b%1").arg(zone))->isVisible(); }
-
- private:
-  void scroll(QQuickItem* target) {
-    for (QQuickItem* p = item("b1_button")->parentItem(); p; p = p->parentItem()) {
-      if (!p->inherits("QQuickFlickable")) continue;
-      auto* content = p->property("contentItem").value<QQuickItem*>();
-      const double y = target ? target->mapToItem(content, {0, 0}).y() - 200 : 0;
-      p->setProperty("contentY", std::max(0.0, y));
-      return;
-    }
-  }
 };
 
 TEST_F(UnitsScreenTest, ZoneCountsNumberTheUnitsAboveAndHideZonesFiveAndSix) {
