@@ -2,7 +2,7 @@
 // offscreen), headless and amp-sim over a fixed window; press to wire for the app (clicks on a
 // zone button) and for headless; launch to the first zone query; the protocol's throughput.
 // Each figure is printed beside its floor from the same run. Every socket stays on loopback.
-// Run it through bench/run.sh, which starts Xvfb for the window.
+// Run it through scripts/bench.sh, which starts Xvfb for the window.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
