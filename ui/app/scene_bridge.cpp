@@ -91,8 +91,9 @@ Widget* SceneBridge::find(const QString& name) {
 void SceneBridge::change(Widget& widget, const std::function<void()>& apply) {
   const auto followed = followed_;
   host_.guarded(widget.name(), apply);
-  // The change may have loaded another scene, which ends this widget.
-  if (followed_ == followed) publish(widget);
+  // The change may have loaded another scene, which ends this widget. Shown with the others the
+  // change touched, once even when the core changed it too.
+  if (followed_ == followed) changed_.insert(widget.name());
   flush();
 }
 
