@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -27,10 +26,9 @@
 #include <vector>
 
 #include "sim/amp_server.hpp"
+#include "support/child_process.hpp"
 #include "support/connect_to.hpp"
 #include "support/eventually.hpp"
-
-extern char** environ;
 
 namespace zr::sim {
 namespace {
@@ -86,48 +84,15 @@ void waitUntilListening(const std::string& address) {
       << "amp-sim never listened on " << address;
 }
 
-std::string readAll(int fd) {
-  std::string out;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-  return out;
-}
-
-// amp-sim as a child process; stdout and stderr are pipes read at the end.
-class SimProcess {
+// amp-sim as a child process; its output is read at the end.
+class SimProcess : public testing::ChildProcess {
  public:
-  explicit SimProcess(std::vector<std::string> args) {
-    args.insert(args.begin(), AMP_SIM_PATH);
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (::pipe(out_) != 0 || ::pipe(err_) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out_[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err_[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out_[0]);
-    posix_spawn_file_actions_addclose(&actions, err_[0]);
-    const int failed = posix_spawn(&pid_, AMP_SIM_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out_[1]);
-    ::close(err_[1]);
-    if (failed != 0) throw std::runtime_error("cannot start amp-sim");
-  }
-  ~SimProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    ::close(out_[0]);
-    ::close(err_[0]);
-  }
+  explicit SimProcess(std::vector<std::string> args)
+      : ChildProcess(AMP_SIM_PATH, std::move(args)) {}
 
-  void signal(int number) { ::kill(pid_, number); }
   // User and system time the process has used so far.
   std::chrono::duration<double> cpuTime() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::ifstream stat("/proc/" + std::to_string(pid()) + "/stat");
     const std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     // After the command name in parentheses: state, then utime and stime at 12th and 13th.
     std::istringstream fields(all.substr(all.rfind(')') + 2));
@@ -139,19 +104,10 @@ class SimProcess {
                                          static_cast<double>(::sysconf(_SC_CLK_TCK)));
   }
   // The exit code, or -1 if the process ended by a signal.
-  int wait() {
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = 0;
+  int exitCode() {
+    const int status = wait();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string out() { return readAll(out_[0]); }
-  std::string err() { return readAll(err_[0]); }
-
- private:
-  pid_t pid_ = 0;
-  int out_[2] = {-1, -1};
-  int err_[2] = {-1, -1};
 };
 
 // One client's bytes in, the exact answer out, then a clean end on SIGTERM; amp-sim prints the
@@ -191,9 +147,9 @@ TEST_P(SimSession, AnswersWhatOneClientSends) {
   Client client(c.address);
   client.send(c.sent);
   EXPECT_EQ(client.finish(), c.answer);
-  sim.signal(SIGTERM);
-  EXPECT_EQ(sim.wait(), 0);
-  EXPECT_EQ(sim.out(), c.log);
+  sim.kill(SIGTERM);
+  EXPECT_EQ(sim.exitCode(), 0);
+  EXPECT_EQ(sim.output(), c.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,8 +181,8 @@ TEST(AmpSim, EachAddressIsItsOwnChain) {
   Client second("127.0.10.18");
   second.send("?13\n");
   EXPECT_EQ(second.finish(), "#>13000000001007071001\r\n");
-  sim.signal(SIGTERM);
-  EXPECT_EQ(sim.wait(), 0);
+  sim.kill(SIGTERM);
+  EXPECT_EQ(sim.exitCode(), 0);
 }
 
 TEST(AmpSim, ServesSeveralClientsAtOnceOnOneChain) {
@@ -244,8 +200,8 @@ TEST(AmpSim, ServesSeveralClientsAtOnceOnOneChain) {
   EXPECT_EQ(a.finish(), std::string(kZone11) + "\r\n#>12000000003307071001\r\n");
   EXPECT_EQ(c.finish(), "#>36000000001007071001\r\n");
   EXPECT_EQ(b.finish(), "");
-  sim.signal(SIGTERM);
-  EXPECT_EQ(sim.wait(), 0);
+  sim.kill(SIGTERM);
+  EXPECT_EQ(sim.exitCode(), 0);
 }
 
 struct SignalCase {
@@ -264,8 +220,8 @@ TEST_P(SimSignal, ExitsCleanlyWithAClientConnected) {
   waitUntilListening(c.address);
   Client client(c.address);
   client.send("?1");
-  sim.signal(c.number);
-  EXPECT_EQ(sim.wait(), 0);
+  sim.kill(c.number);
+  EXPECT_EQ(sim.exitCode(), 0);
   EXPECT_EQ(client.finish(), "");
 }
 
@@ -285,8 +241,8 @@ TEST(AmpSim, EndlessLineAndBinaryBytesDoNotStopIt) {
   Client next("127.0.10.23");
   next.send("?11\n");
   EXPECT_EQ(next.finish(), std::string(kZone11) + "\r\n");
-  sim.signal(SIGTERM);
-  EXPECT_EQ(sim.wait(), 0);
+  sim.kill(SIGTERM);
+  EXPECT_EQ(sim.exitCode(), 0);
 }
 
 // Lowers this process's soft descriptor limit for its scope; a child started meanwhile keeps it.
@@ -323,8 +279,8 @@ TEST(AmpSim, OutOfDescriptorsItWaitsForOneInsteadOfSpinning) {
   Client next("127.0.10.30");
   next.send("?11\n");
   EXPECT_EQ(next.finish(), std::string(kZone11) + "\r\n");
-  sim->signal(SIGTERM);
-  EXPECT_EQ(sim->wait(), 0);
+  sim->kill(SIGTERM);
+  EXPECT_EQ(sim->exitCode(), 0);
 }
 
 TEST(AmpSim, IdleTimeoutClosesAQuietClient) {
@@ -333,21 +289,21 @@ TEST(AmpSim, IdleTimeoutClosesAQuietClient) {
   Client quiet("127.0.10.29");
   EXPECT_FALSE(quiet.closedWithin(std::chrono::milliseconds(100)));
   EXPECT_TRUE(quiet.closedWithin(std::chrono::seconds(5)));
-  sim.signal(SIGTERM);
-  EXPECT_EQ(sim.wait(), 0);
+  sim.kill(SIGTERM);
+  EXPECT_EQ(sim.exitCode(), 0);
 }
 
 TEST(AmpSim, RefusesBadArgumentsAndNonLoopbackAddresses) {
   ASSERT_EQ(::setenv("ZONE_REMOTE_LOOPBACK_ONLY", "1", 1), 0);
   SimProcess guarded({"--bind", "10.1.2.3"});
-  EXPECT_EQ(guarded.wait(), 1);
-  EXPECT_THAT(guarded.err(), HasSubstr("ZONE_REMOTE_LOOPBACK_ONLY=1"));
+  EXPECT_EQ(guarded.exitCode(), 1);
+  EXPECT_THAT(guarded.errors(), HasSubstr("ZONE_REMOTE_LOOPBACK_ONLY=1"));
   SimProcess lineEnd({"--bind", "127.0.10.27", "--line-end", "2"});
-  EXPECT_NE(lineEnd.wait(), 0);
-  EXPECT_THAT(lineEnd.err(), HasSubstr("--line-end"));
+  EXPECT_NE(lineEnd.exitCode(), 0);
+  EXPECT_THAT(lineEnd.errors(), HasSubstr("--line-end"));
   SimProcess idle({"--bind", "127.0.10.27", "--idle-timeout", "-1"});
-  EXPECT_NE(idle.wait(), 0);
-  EXPECT_THAT(idle.err(), HasSubstr("--idle-timeout"));
+  EXPECT_NE(idle.exitCode(), 0);
+  EXPECT_THAT(idle.errors(), HasSubstr("--idle-timeout"));
 }
 
 TEST(AmpServer, InProcessThreadAnswersAndRecords) {

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -90,14 +91,10 @@ class ChildProcess {
   }
   bool timedOut() const { return timedOut_; }
 
-  // Everything on standard error; call once the child has ended.
-  std::string errors() {
-    std::string all;
-    char chunk[4096];
-    for (ssize_t n; (n = ::read(err_[0], chunk, sizeof chunk)) > 0;)
-      all.append(chunk, static_cast<std::size_t>(n));
-    return all;
-  }
+  // What is left on standard output, and everything on standard error; call once the child has
+  // ended.
+  std::string output() { return std::exchange(buffer_, {}) + readToEnd(out_[0]); }
+  std::string errors() { return readToEnd(err_[0]); }
 
   void kill(int signal) { ::kill(pid_, signal); }
   // The wait status, as waitpid gives it.
@@ -109,6 +106,13 @@ class ChildProcess {
   }
 
  private:
+  static std::string readToEnd(int fd) {
+    std::string all;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;)
+      all.append(chunk, static_cast<std::size_t>(n));
+    return all;
+  }
   static void closeFd(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
