@@ -1,8 +1,6 @@
 // The settings store's round trip: any keys and values (any bytes), written with or without a
 // save, read back the same after the store is closed and opened again; a key never written
 // gives the default.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,16 +10,16 @@
 
 #include "fuzz_check.hpp"
 #include "platform/sqlite_store.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// On a RAM file system where there is one, so a save's sync costs little.
+// On a RAM file system where there is one, so a save's sync costs little; removed at the end.
 std::string storePath() {
-  const fs::path dir =
-      fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  return (dir / ("zr-store-fuzz-" + std::to_string(::getpid()) + ".db")).string();
+  static const zr::testing::TempDir dir{"zr-store-fuzz", {"/dev/shm", fs::temp_directory_path()}};
+  return (dir / "settings.db").string();
 }
 
 void removeStore(const std::string& path) {
