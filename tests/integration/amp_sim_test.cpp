@@ -16,7 +16,6 @@
 #include <asio/write.hpp>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -29,6 +28,7 @@
 #include "support/child_process.hpp"
 #include "support/connect_to.hpp"
 #include "support/eventually.hpp"
+#include "support/file_bytes.hpp"
 
 namespace zr::sim {
 namespace {
@@ -92,8 +92,7 @@ class SimProcess : public testing::ChildProcess {
 
   // User and system time the process has used so far.
   std::chrono::duration<double> cpuTime() const {
-    std::ifstream stat("/proc/" + std::to_string(pid()) + "/stat");
-    const std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string all = testing::fileBytes("/proc/" + std::to_string(pid()) + "/stat");
     // After the command name in parentheses: state, then utime and stime at 12th and 13th.
     std::istringstream fields(all.substr(all.rfind(')') + 2));
     std::string skipped;

@@ -3,25 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <numeric>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.hpp"
 #include "support/temp_dir.hpp"
 
 namespace zr {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
+using testing::fileBytes;
 
 std::size_t bytes(const std::vector<std::string>& lines) {
   return std::accumulate(
@@ -108,14 +101,14 @@ TEST_F(DebugLogTest, TheFileRotatesBeforeALineWouldPassItsSizeAndKeepsCountingAf
     DebugLog log(sinks);
     for (int i = 1; i <= 100; ++i) log.write(line(i));  // 100 bytes a line with its end
   }
-  EXPECT_EQ(contents(path_.string() + ".1"), lines(41, 80));
-  EXPECT_EQ(contents(path_), lines(81, 100));
+  EXPECT_EQ(fileBytes(path_.string() + ".1"), lines(41, 80));
+  EXPECT_EQ(fileBytes(path_), lines(81, 100));
   {
     DebugLog log(sinks);
     for (int i = 101; i <= 121; ++i) log.write(line(i));
   }
-  EXPECT_EQ(contents(path_.string() + ".1"), lines(81, 120));
-  EXPECT_EQ(contents(path_), lines(121, 121));
+  EXPECT_EQ(fileBytes(path_.string() + ".1"), lines(81, 120));
+  EXPECT_EQ(fileBytes(path_), lines(121, 121));
 }
 
 }  // namespace

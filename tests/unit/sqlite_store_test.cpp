@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/file_bytes.hpp"
 #include "support/temp_dir.hpp"
 
 namespace zr {
@@ -161,11 +162,6 @@ TEST_F(SqliteStoreTest, UnusableFileGivesAnErrorNamingIt) {
   }
 }
 
-std::string bytesOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void overwrite(const fs::path& path, std::size_t offset, const std::string& bytes) {
   std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
   out.seekp(static_cast<std::streamoff>(offset));
@@ -208,7 +204,7 @@ class DamagedStoreTest : public SqliteStoreTest,
 
 TEST_P(DamagedStoreTest, IsMovedAsideUnderADatedNameKeptWholeAndAFreshStoreStarts) {
   GetParam().damage(path_);
-  const std::string damagedBytes = bytesOf(path_);
+  const std::string damagedBytes = testing::fileBytes(path_);
   std::string notice;
   {
     SqliteStore store(path_);
@@ -226,7 +222,7 @@ TEST_P(DamagedStoreTest, IsMovedAsideUnderADatedNameKeptWholeAndAFreshStoreStart
                         ") and have been started afresh; the old file is kept as " +
                         kept[0].string());
   EXPECT_EQ(kept[0].filename().string().size(), std::string("settings.db.damaged-").size() + 15);
-  EXPECT_EQ(bytesOf(kept[0]), damagedBytes);
+  EXPECT_EQ(testing::fileBytes(kept[0]), damagedBytes);
 
   SqliteStore reopened(path_);
   EXPECT_EQ(reopened.notice(), std::nullopt);
@@ -272,7 +268,7 @@ TEST_F(SqliteStoreTest, EachDamageKeepsItsOwnFileAndTheJournalGoesWithIt) {
   const auto kept = startingWith(dir_.path(), "settings.db.damaged-");
   ASSERT_EQ(kept.size(), 3u);
   std::map<std::string, std::string> contents;
-  for (const auto& file : kept) contents[file.filename().string()] = bytesOf(file);
+  for (const auto& file : kept) contents[file.filename().string()] = testing::fileBytes(file);
   const auto withContent = [&](const std::string& bytes) {
     for (const auto& [name, content] : contents)
       if (content == bytes) return name;
