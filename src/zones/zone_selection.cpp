@@ -65,7 +65,7 @@ void control_v1::zoneSelectionStep() {
     Text_b11.setColour(colours::kHighlight);
     showSelectedZoneName();
     Select_button = 0;
-    const std::string text = protocol::zoneQuery(machine.get(), std::to_string(zone));
+    const std::string text = selectedZoneQuery();
     send(text);
     if (zone <= 2) log(text);
     after(0.1, "analysis", &control_v1::analysis);
