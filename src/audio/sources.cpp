@@ -29,9 +29,7 @@ void control_v1::selectSource(int source) {
   highlightSource(source);
   const std::string level = "0" + n(source);
   read_CH.set(level);
-  const std::string zone =
-      parymode ? std::string(protocol::kAllZones) : std::to_string(Select_button_RX);
-  const std::string text = protocol::sourceLine(machine.get(), zone, level);
+  const std::string text = protocol::sourceLine(machine.get(), volumeAndSourceZone(), level);
   send(text);
   log(text);
   CH_text.setText(level);

@@ -31,12 +31,15 @@ void control_v1::showVolume(int v) {
   VO_CK_image_ALL.setPicture(ledPicture(v));
 }
 
+std::string control_v1::volumeAndSourceZone() const {
+  return parymode ? std::string(protocol::kAllZones) : std::to_string(Select_button_RX);
+}
+
 void control_v1::Write_V0_CK() {
   if (!音量鎖) return;
   const int v = static_cast<int>(Slider1.value());
-  const std::string zone =
-      parymode ? std::string(protocol::kAllZones) : std::to_string(Select_button_RX);
-  const std::string text = protocol::volumeLine(machine.get(), zone, protocol::volumeLevel(v));
+  const std::string text =
+      protocol::volumeLine(machine.get(), volumeAndSourceZone(), protocol::volumeLevel(v));
   send(text);
   log(text);
   showVolume(v);

@@ -373,6 +373,8 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   bool answered(const ZoneQuery& query, const char* decision);
   // The zone query of the selected zone.
   std::string selectedZoneQuery() const;
+  // The zone that volume and source lines address: every zone of the unit in party mode.
+  std::string volumeAndSourceZone() const;
   void selectSource(int source);
   void storeSourceName(int source);
   void highlightSource(int source);
