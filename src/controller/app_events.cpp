@@ -13,4 +13,12 @@ void control_v1::focused(bool hasFocus) { log(std::string("01 hasFocus:") + logB
 
 void control_v1::quitting() { log("Close"); }
 
+void control_v1::leave() {
+  // The searches first, so that neither opens a link after this one is closed.
+  endSearches();
+  // Nothing else uses this controller's link once its screen is gone.
+  replaceLink(nullptr);
+  if (auto probe = tcp.exchange(nullptr)) probe->close();
+}
+
 }  // namespace zr
