@@ -77,7 +77,8 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
  private:
-  // Traffic either way restarts the idle clock.
+  // A complete line from the client, or an answer sent, restarts the idle clock; bytes that end
+  // no line do not, so a client cannot hold its descriptor by trickling them.
   void touch() {
     if (options_->idleTimeout.count() == 0) return;
     idle_.expires_after(options_->idleTimeout);
@@ -94,7 +95,6 @@ class Session : public std::enable_shared_from_this<Session> {
     socket_.async_read_some(asio::buffer(buffer_),
                             [self = shared_from_this()](std::error_code error, std::size_t n) {
                               if (error) return self->close();
-                              self->touch();
                               self->framer_.feed(std::string_view(self->buffer_.data(), n));
                               while (auto line = self->framer_.next()) self->handle(*line);
                               if (self->outbox_.empty()) self->read();
@@ -103,6 +103,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void handle(std::string_view line) {
     if (line.empty()) return;
+    touch();
     if (options_->log != nullptr)
       *options_->log << device_->address << ": " << printable(line) << std::endl;
     std::optional<std::string> answer;

@@ -27,7 +27,8 @@ struct ServerOptions {
   std::ostream* log = nullptr;
   // Keeps every received non-empty line for received(); off by default, since it grows.
   bool recordLines = false;
-  // A client that neither sends nor is sent anything for this long is closed; zero: never.
+  // A client that neither sends a non-empty line nor is sent anything for this long is closed;
+  // zero: never.
   std::chrono::milliseconds idleTimeout{0};
 };
 

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   app.add_flag("--log", log, "Print every received line with its address");
   double idleSeconds = 0;
   app.add_option("--idle-timeout", idleSeconds,
-                 "Close a client after this many seconds without traffic (0: never)")
+                 "Close a client after this many seconds without a complete line (0: never)")
       ->check(CLI::Range(0.0, 86400.0))
       ->capture_default_str();
   CLI11_PARSE(app, argc, argv);

@@ -322,14 +322,28 @@ TEST(AmpServer, ClosesClientsIdleForTheTimeoutAndKeepsBusyOnes) {
   AmpServerThread device({.addresses = {"127.0.10.28"}, .idleTimeout = milliseconds(300)});
   Client quiet("127.0.10.28");
   Client busy("127.0.10.28");
+  // These send more often than the timeout, but never a line that holds anything.
+  struct Trickler {
+    Client client;
+    std::string byte;
+    bool closed = false;
+  };
+  Trickler tricklers[] = {{Client("127.0.10.28"), "?"}, {Client("127.0.10.28"), "\n"}};
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 10; ++i) {
     busy.send("?11\n");
     EXPECT_EQ(busy.readExactly(24), std::string(kZone11) + "\r\n") << i;
+    for (auto& trickler : tricklers) {
+      trickler.closed = trickler.closed || trickler.client.closedWithin(milliseconds(0));
+      if (!trickler.closed) trickler.client.send(trickler.byte);
+    }
     std::this_thread::sleep_for(milliseconds(100));
   }
-  // The quiet one went after its 300 ms; the busy one outlived that by far.
+  // The quiet one and the tricklers went after their 300 ms; the busy one outlived that by far.
   EXPECT_TRUE(quiet.closedWithin(milliseconds(0)));
+  for (auto& trickler : tricklers)
+    EXPECT_TRUE(trickler.closed || trickler.client.closedWithin(milliseconds(0)))
+        << "sending \"" << trickler.byte << "\"";
   EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(900));
   EXPECT_FALSE(busy.closedWithin(milliseconds(100)));
   EXPECT_TRUE(busy.closedWithin(std::chrono::seconds(5)));
