@@ -100,7 +100,7 @@ void BM_AutomaticSearch(benchmark::State& state) {
     app.host.step();
     zr::control_v1& c = app.controller();
     const auto start = std::chrono::steady_clock::now();
-    app.host.call(zr::kControllerName, "自動連線");
+    app.host.call("自動連線");
     app.frameUntil([&] { return !c.進入自動連線.get(); });
     searchSeconds = Seconds(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(searchSeconds);
@@ -114,7 +114,7 @@ void BM_QuickScan(benchmark::State& state) {
     App app;
     app.host.step();
     const auto start = std::chrono::steady_clock::now();
-    app.host.call(zr::kQuickScanName, "scan");
+    app.host.call(std::string(zr::kQuickScanName) + ".scan");
     app.frameUntil([&] { return !app.sheet().needsFrames(); });
     scanSeconds = Seconds(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(scanSeconds);

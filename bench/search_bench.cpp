@@ -88,7 +88,7 @@ void search(benchmark::State& state, Hosts wanted) {
 
     const double cpuBefore = otherThreadsCpu();
     const auto started = std::chrono::steady_clock::now();
-    host.call(kControllerName, "自動連線");
+    host.call("自動連線");
     while (c.進入自動連線.get() || c.tSD3.joinable()) {
       host.sleepUntilNextFrame(clock.now() + 0.1);
       host.step();

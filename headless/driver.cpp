@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <istream>
-#include <nlohmann/json.hpp>
+#include <limits>
 #include <ostream>
-#include <vector>
 
 #include "controller/control_v1.hpp"
 #include "controller/fields.hpp"
+#include "json_lines.hpp"
+#include "platform/user_input.hpp"
 #include "scenes/scenes.hpp"
 #include "script_syntax.hpp"
 
@@ -16,39 +17,15 @@ namespace zr {
 
 namespace {
 
-using json = nlohmann::ordered_json;
-
+using json_lines::json;
 using script::BadArgument;
 using script::number;
 using script::rest;
 
-json colourJson(const Colour& c) {
-  Colour n = c.normalized();
-  return json::array({n.r, n.g, n.b, n.a});
-}
+constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
 
-json describe(const std::string& name, Widget& w) {
-  json j{{"widget", name}, {"kind", kindName(w.kind())}};
-  if (auto* label = dynamic_cast<Label*>(&w)) {
-    j["text"] = label->text();
-    j["colour"] = colourJson(label->colour());
-  } else if (auto* image = dynamic_cast<Image*>(&w)) {
-    j["picture"] = image->picture();
-  } else if (auto* button = dynamic_cast<Button*>(&w)) {
-    j["picture"] = button->picture();
-    j["interactable"] = button->interactable();
-  } else if (auto* slider = dynamic_cast<Slider*>(&w)) {
-    j["value"] = slider->value();
-    j["enabled"] = slider->enabled();
-  } else if (auto* dropdown = dynamic_cast<Dropdown*>(&w)) {
-    j["item"] = dropdown->item();
-  } else if (auto* input = dynamic_cast<InputField*>(&w)) {
-    j["text"] = input->text();
-    j["interactable"] = input->interactable();
-  } else if (auto* panel = dynamic_cast<Panel*>(&w)) {
-    j["shown"] = panel->shown();
-  }
-  return j;
+[[noreturn]] void badLine(const std::string& line) {
+  throw BadArgument("unknown command or bad argument: " + line);
 }
 
 json fieldJson(const FieldValue& v) {
@@ -63,18 +40,34 @@ json fieldJson(const FieldValue& v) {
       v);
 }
 
-// One JSON object a line; text that is not UTF-8 is replaced rather than fatal.
-void printLine(std::ostream& out, const json& j) {
-  out << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
-}
-
-json result(const char* verb, const std::string& subject, const std::optional<std::string>& error) {
-  json j{{verb, subject}, {"ok", !error}};
-  if (error) j["error"] = *error;
-  return j;
+// The text of a `set` line as the value that `widget` takes.
+EditValue scriptValue(const std::string& name, const Widget& widget, const std::string& text) {
+  switch (widget.kind()) {
+    case WidgetKind::Slider:
+      return number(text);
+    case WidgetKind::Dropdown:
+      return script::wholeNumber(text);
+    case WidgetKind::Label:
+    case WidgetKind::InputField:
+      return text;
+    case WidgetKind::Image:
+    case WidgetKind::Button:
+    case WidgetKind::Panel:
+      break;
+  }
+  throw BadArgument(name + " has no value to set");
 }
 
 }  // namespace
+
+const ScriptDriver::Verb ScriptDriver::kVerbs[] = {
+    {"call", 2, kAny, &ScriptDriver::call},    {"set", 2, kAny, &ScriptDriver::set},
+    {"press", 3, kAny, &ScriptDriver::press},  {"wait", 2, 2, &ScriptDriver::wait},
+    {"pointer", 4, 5, &ScriptDriver::pointer}, {"tilt", 4, 4, &ScriptDriver::tilt},
+    {"app", 2, 2, &ScriptDriver::app},         {"dump", 1, kAny, &ScriptDriver::dump},
+    {"get", 2, kAny, &ScriptDriver::get},      {"store", 2, kAny, &ScriptDriver::store},
+    {"log", 1, 1, &ScriptDriver::log},         {"scene", 1, 1, &ScriptDriver::scene},
+};
 
 ScriptDriver::ScriptDriver(Host& host, Store& store, double fps, std::ostream& out)
     : host_(host), store_(store), fps_(fps > 0 ? fps : 60), out_(out) {
@@ -97,7 +90,9 @@ void ScriptDriver::runFrames(double seconds) {
   }
 }
 
-void ScriptDriver::notice(const std::string& text) { printLine(out_, json{{"notice", text}}); }
+void ScriptDriver::notice(const std::string& text) {
+  json_lines::print(out_, json{{"notice", text}});
+}
 
 int ScriptDriver::run(std::istream& script, std::ostream& errors) {
   int number = 0;
@@ -105,15 +100,10 @@ int ScriptDriver::run(std::istream& script, std::ostream& errors) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (script::isBlank(line) || script::isComment(line)) continue;
-    bool ok = false;
     try {
-      ok = execute(script::words(line), line);
+      execute(script::words(line), line);
     } catch (const BadArgument& e) {
       errors << "line " << number << ": " << e.what() << '\n';
-      return 2;
-    }
-    if (!ok) {
-      errors << "line " << number << ": unknown command or bad argument: " << line << '\n';
       return 2;
     }
     out_.flush();
@@ -126,131 +116,109 @@ int ScriptDriver::run(std::istream& script, std::ostream& errors) {
   return 0;
 }
 
-bool ScriptDriver::execute(const std::vector<std::string>& w, const std::string& line) {
-  const std::string& verb = w.front();
-  auto print = [this](const json& j) { printLine(out_, j); };
+void ScriptDriver::execute(const Words& words, const std::string& line) {
+  const auto verb = std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const Verb& v) {
+    return v.name == words.front() && words.size() >= v.fewest && words.size() <= v.most;
+  });
+  if (verb == std::end(kVerbs)) badLine(line);
+  (this->*verb->handler)(words, line);
+}
+
+void ScriptDriver::call(const Words& w, const std::string& line) {
+  json_lines::print(out_, json_lines::result("call", w[1], host_.call(w[1], rest(line, 2))));
+}
+
+void ScriptDriver::set(const Words& w, const std::string& line) {
+  const Widget* widget = host_.scene() ? host_.scene()->widgets().find(w[1]) : nullptr;
+  if (!widget) throw BadArgument("no widget " + w[1]);
+  const EditValue value = scriptValue(w[1], *widget, rest(line, 2));
+  json_lines::print(out_, json_lines::result("set", w[1], applyUserEdit(host_, w[1], value)));
+}
+
+void ScriptDriver::press(const Words& w, const std::string& line) {
+  json_lines::print(
+      out_, json_lines::result("press", w[1], pressControl(host_, w[1], w[2], rest(line, 3))));
+}
+
+void ScriptDriver::wait(const Words& w, const std::string&) { runFrames(script::seconds(w[1])); }
+
+void ScriptDriver::pointer(const Words& w, const std::string& line) {
+  const std::string& kind = w[1];
+  if (kind != "down" && kind != "up" && kind != "exit") badLine(line);
+  Input& input = host_.input();
+  input.pointerX = number(w[2]);
+  input.pointerY = number(w[3]);
+  if (w.size() == 5) {
+    const PointerEvent event = kind == "down" ? PointerEvent::Down
+                               : kind == "up" ? PointerEvent::Up
+                                              : PointerEvent::Exit;
+    host_.pointer(w[4], event);
+  } else if (kind == "down") {
+    input.pointerDown = true;
+  } else if (kind == "up") {
+    input.pointerUp = true;
+  }
+}
+
+void ScriptDriver::tilt(const Words& w, const std::string&) {
+  Input& input = host_.input();
+  input.tiltX = number(w[1]);
+  input.tiltY = number(w[2]);
+  input.tiltZ = number(w[3]);
+}
+
+void ScriptDriver::app(const Words& w, const std::string& line) {
+  const std::string& event = w[1];
+  if (event == "pause" || event == "resume") {
+    host_.pause(event == "pause");
+  } else if (event == "focus" || event == "unfocus") {
+    host_.focus(event == "focus");
+  } else if (event == "quit") {
+    host_.shutdown();
+    quit_ = true;
+  } else {
+    badLine(line);
+  }
+}
+
+void ScriptDriver::dump(const Words& w, const std::string&) {
+  Scene* scene = host_.scene();
+  if (!scene) return;
+  if (w.size() == 1) {
+    for (const Widget* widget : scene->widgets().all())
+      json_lines::print(out_, json_lines::widget(widget->name(), *widget));
+    return;
+  }
+  for (std::size_t i = 1; i < w.size(); ++i) {
+    const Widget* widget = scene->widgets().find(w[i]);
+    if (!widget) throw BadArgument("no widget " + w[i]);
+    json_lines::print(out_, json_lines::widget(w[i], *widget));
+  }
+}
+
+void ScriptDriver::get(const Words& w, const std::string&) {
   auto* controller = dynamic_cast<control_v1*>(
       host_.scene() ? host_.scene()->component(kControllerName) : nullptr);
+  if (!controller) throw BadArgument("the main screen is not loaded");
+  for (std::size_t i = 1; i < w.size(); ++i) {
+    auto v = readField(*controller, w[i]);
+    if (!v) throw BadArgument("no field " + w[i]);
+    json_lines::print(out_, json{{"field", w[i]}, {"value", fieldJson(*v)}});
+  }
+}
 
-  if (verb == "call" && w.size() >= 2) {
-    const std::string& target = w[1];
-    const auto dot = target.find('.');
-    const std::string component =
-        dot == std::string::npos ? kControllerName : target.substr(0, dot);
-    const std::string op = dot == std::string::npos ? target : target.substr(dot + 1);
-    print(result("call", target, host_.call(component, op, rest(line, 2))));
-    return true;
-  }
-  if (verb == "set" && w.size() >= 2) {
-    Widget* widget = host_.scene() ? host_.scene()->widgets().find(w[1]) : nullptr;
-    if (!widget) throw BadArgument("no widget " + w[1]);
-    const std::string value = rest(line, 2);
-    std::function<void()> change;
-    if (auto* slider = dynamic_cast<Slider*>(widget)) {
-      if (!slider->enabled()) {
-        print(result("set", w[1], w[1] + " is disabled"));
-        return true;
-      }
-      const double v = number(value);
-      change = [slider, v] { slider->setValue(v); };
-    } else if (auto* dropdown = dynamic_cast<Dropdown*>(widget)) {
-      const int v = script::wholeNumber(value);
-      change = [dropdown, v] { dropdown->setItem(v); };
-    } else if (auto* input = dynamic_cast<InputField*>(widget)) {
-      if (!input->interactable()) {
-        print(result("set", w[1], w[1] + " takes no input now"));
-        return true;
-      }
-      change = [input, value] { input->setText(value); };
-    } else if (auto* label = dynamic_cast<Label*>(widget)) {
-      change = [label, value] { label->setText(value); };
-    } else {
-      throw BadArgument(w[1] + " has no value to set");
-    }
-    print(result("set", w[1], host_.guarded(w[1], change)));
-    return true;
-  }
-  if (verb == "wait" && w.size() == 2) {
-    runFrames(script::seconds(w[1]));
-    return true;
-  }
-  if (verb == "pointer" && (w.size() == 4 || w.size() == 5)) {
-    const std::string& kind = w[1];
-    if (kind != "down" && kind != "up" && kind != "exit") return false;
-    Input& input = host_.input();
-    input.pointerX = number(w[2]);
-    input.pointerY = number(w[3]);
-    if (w.size() == 5) {
-      const PointerEvent event = kind == "down" ? PointerEvent::Down
-                                 : kind == "up" ? PointerEvent::Up
-                                                : PointerEvent::Exit;
-      host_.pointer(w[4], event);
-    } else if (kind == "down") {
-      input.pointerDown = true;
-    } else if (kind == "up") {
-      input.pointerUp = true;
-    }
-    return true;
-  }
-  if (verb == "tilt" && w.size() == 4) {
-    Input& input = host_.input();
-    input.tiltX = number(w[1]);
-    input.tiltY = number(w[2]);
-    input.tiltZ = number(w[3]);
-    return true;
-  }
-  if (verb == "app" && w.size() == 2) {
-    const std::string& event = w[1];
-    if (event == "pause" || event == "resume") {
-      host_.pause(event == "pause");
-    } else if (event == "focus" || event == "unfocus") {
-      host_.focus(event == "focus");
-    } else if (event == "quit") {
-      host_.shutdown();
-      quit_ = true;
-    } else {
-      return false;
-    }
-    return true;
-  }
-  if (verb == "dump") {
-    Scene* scene = host_.scene();
-    if (!scene) return true;
-    if (w.size() == 1) {
-      for (Widget* widget : scene->widgets().all()) print(describe(widget->name(), *widget));
-      return true;
-    }
-    for (std::size_t i = 1; i < w.size(); ++i) {
-      Widget* widget = scene->widgets().find(w[i]);
-      if (!widget) throw BadArgument("no widget " + w[i]);
-      print(describe(w[i], *widget));
-    }
-    return true;
-  }
-  if (verb == "get" && w.size() >= 2) {
-    if (!controller) throw BadArgument("the main screen is not loaded");
-    for (std::size_t i = 1; i < w.size(); ++i) {
-      auto v = readField(*controller, w[i]);
-      if (!v) throw BadArgument("no field " + w[i]);
-      print(json{{"field", w[i]}, {"value", fieldJson(*v)}});
-    }
-    return true;
-  }
-  if (verb == "store" && w.size() >= 2) {
-    const std::string key = rest(line, 1);
-    auto v = store_.find(key);
-    print(json{{"store", key}, {"value", v ? json(*v) : json(nullptr)}});
-    return true;
-  }
-  if (verb == "log" && w.size() == 1) {
-    for (const auto& entry : host_.log().take()) print(json{{"log", entry}});
-    return true;
-  }
-  if (verb == "scene" && w.size() == 1) {
-    print(json{{"scene", host_.sceneIndex()}});
-    return true;
-  }
-  return false;
+void ScriptDriver::store(const Words&, const std::string& line) {
+  const std::string key = rest(line, 1);
+  auto v = store_.find(key);
+  json_lines::print(out_, json{{"store", key}, {"value", v ? json(*v) : json(nullptr)}});
+}
+
+void ScriptDriver::log(const Words&, const std::string&) {
+  for (const auto& entry : host_.log().take()) json_lines::print(out_, json{{"log", entry}});
+}
+
+void ScriptDriver::scene(const Words&, const std::string&) {
+  json_lines::print(out_, json{{"scene", host_.sceneIndex()}});
 }
 
 }  // namespace zr

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host.hpp"
@@ -21,9 +22,33 @@ class ScriptDriver {
   void notice(const std::string& text);
 
  private:
-  // Runs one line that is neither blank nor a comment, cut into `words` (never empty).
-  // Returns false for an unknown command or a bad argument.
-  bool execute(const std::vector<std::string>& words, const std::string& line);
+  using Words = std::vector<std::string>;
+  // A command of the script: its first word, how many words its line has (that one included)
+  // and what carries it out, given the words and the whole line.
+  struct Verb {
+    std::string_view name;
+    std::size_t fewest;
+    std::size_t most;
+    void (ScriptDriver::*handler)(const Words& words, const std::string& line);
+  };
+  static const Verb kVerbs[];
+
+  // Runs one line that is neither blank nor a comment, cut into `words` (never empty). Throws
+  // script::BadArgument for an unknown command or a bad argument.
+  void execute(const Words& words, const std::string& line);
+
+  void call(const Words& words, const std::string& line);
+  void set(const Words& words, const std::string& line);
+  void press(const Words& words, const std::string& line);
+  void wait(const Words& words, const std::string& line);
+  void pointer(const Words& words, const std::string& line);
+  void tilt(const Words& words, const std::string& line);
+  void app(const Words& words, const std::string& line);
+  void dump(const Words& words, const std::string& line);
+  void get(const Words& words, const std::string& line);
+  void store(const Words& words, const std::string& line);
+  void log(const Words& words, const std::string& line);
+  void scene(const Words& words, const std::string& line);
 
   Host& host_;
   Store& store_;

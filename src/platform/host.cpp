@@ -164,27 +164,34 @@ void Host::after(double seconds, std::string what, std::function<void()> call) {
   scene_->delayed_.push_back({clock_.now() + seconds, std::move(what), std::move(call)});
 }
 
-std::optional<std::string> Host::call(const std::string& component, const std::string& operation,
-                                      const std::string& argument) {
+OperationName Host::operationName(std::string_view name) const {
+  const auto dot = name.find('.');
+  if (dot == std::string_view::npos) return {defaultComponent_, std::string(name)};
+  return {std::string(name.substr(0, dot)), std::string(name.substr(dot + 1))};
+}
+
+Outcome Host::call(std::string_view name, const std::string& argument) {
+  const OperationName target = operationName(name);
   // The operation may load another scene at once, which ends this one: the component and its
   // operation live on until the call returns.
-  const std::shared_ptr<Component> c = scene_ ? scene_->sharedComponent(component) : nullptr;
-  const Component::Operation* op = c ? c->operation(operation) : nullptr;
+  const std::shared_ptr<Component> c = scene_ ? scene_->sharedComponent(target.component) : nullptr;
+  const Component::Operation* op = c ? c->operation(target.operation) : nullptr;
   event();
   // A widget bound to an operation that is not there fails like any other handler.
-  return run(operation, [&] {
-    if (!c) throw std::invalid_argument("no component " + component);
-    if (!op) throw std::invalid_argument("no operation " + component + "." + operation);
+  return run(target.operation, [&] {
+    if (!c) throw std::invalid_argument("no component " + target.component);
+    if (!op)
+      throw std::invalid_argument("no operation " + target.component + "." + target.operation);
     (*op)(argument);
   });
 }
 
-std::optional<std::string> Host::guarded(const std::string& where, const std::function<void()>& f) {
+Outcome Host::guarded(const std::string& where, const std::function<void()>& f) {
   event();
   return run(where, f);
 }
 
-std::optional<std::string> Host::run(const std::string& where, const std::function<void()>& f) {
+Outcome Host::run(const std::string& where, const std::function<void()>& f) {
   try {
     f();
     return std::nullopt;
@@ -212,10 +219,11 @@ void Host::focus(bool focused) {
   each("focus", [focused](Component& c) { c.focused(focused); });
 }
 
-void Host::pointer(const std::string& component, PointerEvent event) {
+Outcome Host::pointer(const std::string& component, PointerEvent event) {
   Component* c = scene_ ? scene_->component(component) : nullptr;
   this->event();
-  if (c) run(component + " pointer", [&] { c->pointer(event); });
+  if (!c) return std::nullopt;
+  return run(component + " pointer", [&] { c->pointer(event); });
 }
 
 void Host::announce() {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clock.hpp"
@@ -16,6 +17,17 @@
 namespace zr {
 
 enum class PointerEvent { Down, Up, Exit };
+
+// What came of something a front end asked of the host: empty when it was done, otherwise the
+// text to tell the user (the failure the host logged, or why the input was refused).
+using Outcome = std::optional<std::string>;
+
+// The name a front end gives an operation, cut once: "component.operation", or "operation" of
+// the host's default component.
+struct OperationName {
+  std::string component;
+  std::string operation;
+};
 
 // Polled input, as a frame sees it. Down and up last for the one frame they happened in.
 struct Input {
@@ -144,16 +156,18 @@ class Host {
   // Calls `call` once on the main thread after `seconds`; ends with the current scene.
   void after(double seconds, std::string what, std::function<void()> call);
 
-  // Runs an operation of a component of the current scene. Returns the failure text, if any.
-  std::optional<std::string> call(const std::string& component, const std::string& operation,
-                                  const std::string& argument = {});
+  // The component that an operation named without one belongs to.
+  void setDefaultComponent(std::string component) { defaultComponent_ = std::move(component); }
+  OperationName operationName(std::string_view name) const;
+  // Runs the operation `name` (see OperationName) of the current scene with its argument.
+  Outcome call(std::string_view name, const std::string& argument = {});
   // Runs `f`, a change from outside such as a user's edit of a widget; a failure is logged under
   // `where` and returned.
-  std::optional<std::string> guarded(const std::string& where, const std::function<void()>& f);
+  Outcome guarded(const std::string& where, const std::function<void()>& f);
 
   void pause(bool paused);
   void focus(bool focused);
-  void pointer(const std::string& component, PointerEvent event);
+  Outcome pointer(const std::string& component, PointerEvent event);
   // The app is quitting: quit events, then the scene is left.
   void shutdown();
 
@@ -167,7 +181,7 @@ class Host {
   void swapScene();
   void announce();
   void each(const std::string& where, const std::function<void(Component&)>& f);
-  std::optional<std::string> run(const std::string& where, const std::function<void()>& f);
+  Outcome run(const std::string& where, const std::function<void()>& f);
   // An event reached the scene on the main thread: the next frame runs at once.
   void event();
   std::optional<double> nextFrameLocked() const;
@@ -176,6 +190,7 @@ class Host {
   DebugLog& log_;
   Input input_;
   std::map<int, SceneFactory> factories_;
+  std::string defaultComponent_;
   std::unique_ptr<Scene> scene_;
   SceneObserver sceneObserver_;
   std::optional<int> pending_;

@@ -55,11 +55,7 @@ void Button::setInteractable(bool interactable) {
 }
 
 Slider::Slider(std::string name, double min, double max, double value, bool wholeNumbers)
-    : Widget(std::move(name), WidgetKind::Slider),
-      min_(min),
-      max_(max),
-      value_(value),
-      whole_(wholeNumbers) {}
+    : Widget(std::move(name), kKind), min_(min), max_(max), value_(value), whole_(wholeNumbers) {}
 
 void Button::setPicture(const std::string& picture) {
   if (picture == picture_) return;

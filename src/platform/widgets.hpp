@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace zr {
@@ -51,8 +52,9 @@ class Widget {
 
 class Label : public Widget {
  public:
+  static constexpr WidgetKind kKind = WidgetKind::Label;
   explicit Label(std::string name, std::string text = {})
-      : Widget(std::move(name), WidgetKind::Label), text_(std::move(text)) {}
+      : Widget(std::move(name), kKind), text_(std::move(text)) {}
   const std::string& text() const { return text_; }
   void setText(const std::string& text);
   const Colour& colour() const { return colour_; }
@@ -65,8 +67,9 @@ class Label : public Widget {
 
 class Image : public Widget {
  public:
+  static constexpr WidgetKind kKind = WidgetKind::Image;
   explicit Image(std::string name, std::string picture = {})
-      : Widget(std::move(name), WidgetKind::Image), picture_(std::move(picture)) {}
+      : Widget(std::move(name), kKind), picture_(std::move(picture)) {}
   const std::string& picture() const { return picture_; }
   void setPicture(const std::string& picture);
 
@@ -76,7 +79,8 @@ class Image : public Widget {
 
 class Button : public Widget {
  public:
-  explicit Button(std::string name) : Widget(std::move(name), WidgetKind::Button) {}
+  static constexpr WidgetKind kKind = WidgetKind::Button;
+  explicit Button(std::string name) : Widget(std::move(name), kKind) {}
   bool interactable() const { return interactable_; }
   void setInteractable(bool interactable);
   const std::string& picture() const { return picture_; }
@@ -91,6 +95,7 @@ class Button : public Widget {
 // actually changes, whether the user or code set it.
 class Slider : public Widget {
  public:
+  static constexpr WidgetKind kKind = WidgetKind::Slider;
   Slider(std::string name, double min, double max, double value, bool wholeNumbers = true);
   double value() const { return value_; }
   double min() const { return min_; }
@@ -109,8 +114,9 @@ class Slider : public Widget {
 
 class Dropdown : public Widget {
  public:
+  static constexpr WidgetKind kKind = WidgetKind::Dropdown;
   Dropdown(std::string name, std::vector<std::string> options)
-      : Widget(std::move(name), WidgetKind::Dropdown), options_(std::move(options)) {}
+      : Widget(std::move(name), kKind), options_(std::move(options)) {}
   int item() const { return item_; }
   // Item numbers outside the options are kept as given: stored choices are never validated.
   void setItem(int item);
@@ -125,7 +131,8 @@ class Dropdown : public Widget {
 
 class InputField : public Widget {
  public:
-  explicit InputField(std::string name) : Widget(std::move(name), WidgetKind::InputField) {}
+  static constexpr WidgetKind kKind = WidgetKind::InputField;
+  explicit InputField(std::string name) : Widget(std::move(name), kKind) {}
   const std::string& text() const { return text_; }
   void setText(const std::string& text);
   bool interactable() const { return interactable_; }
@@ -141,8 +148,9 @@ class InputField : public Widget {
 
 class Panel : public Widget {
  public:
+  static constexpr WidgetKind kKind = WidgetKind::Panel;
   explicit Panel(std::string name, bool shown = true)
-      : Widget(std::move(name), WidgetKind::Panel), shown_(shown) {}
+      : Widget(std::move(name), kKind), shown_(shown) {}
   bool shown() const { return shown_; }
   void setShown(bool shown);
 
@@ -153,6 +161,38 @@ class Panel : public Widget {
 struct WidgetError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// `widget` as kind W, or null when it is of another kind.
+template <class W, class From>
+requires std::is_same_v<std::remove_const_t<From>, Widget>
+auto* widgetAs(From* widget) {
+  using To = std::conditional_t<std::is_const_v<From>, const W, W>;
+  return widget && widget->kind() == W::kKind ? static_cast<To*>(widget) : nullptr;
+}
+
+// Calls `f` with `widget` as its own kind (const when `widget` is) and returns what it returns:
+// the one place where a front end's question about a widget turns its kind into a type.
+template <class From, class F>
+requires std::is_same_v<std::remove_const_t<From>, Widget>
+decltype(auto) visitWidget(From& widget, F&& f) {
+  switch (widget.kind()) {
+    case WidgetKind::Label:
+      return f(*widgetAs<Label>(&widget));
+    case WidgetKind::Image:
+      return f(*widgetAs<Image>(&widget));
+    case WidgetKind::Button:
+      return f(*widgetAs<Button>(&widget));
+    case WidgetKind::Slider:
+      return f(*widgetAs<Slider>(&widget));
+    case WidgetKind::Dropdown:
+      return f(*widgetAs<Dropdown>(&widget));
+    case WidgetKind::InputField:
+      return f(*widgetAs<InputField>(&widget));
+    case WidgetKind::Panel:
+      return f(*widgetAs<Panel>(&widget));
+  }
+  throw WidgetError("widget " + widget.name() + " is of no known kind");
+}
 
 // A scene's named widgets, in creation order.
 class WidgetRegistry {
@@ -174,7 +214,7 @@ class WidgetRegistry {
   Widget* find(const std::string& name) const;
   template <class W>
   W& get(const std::string& name) const {
-    auto* widget = dynamic_cast<W*>(find(name));
+    auto* widget = widgetAs<W>(find(name));
     if (!widget) throw WidgetError("no widget " + name);
     return *widget;
   }

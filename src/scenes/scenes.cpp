@@ -25,6 +25,7 @@ std::unique_ptr<Scene> makeExitScene(Host& host) {
 }
 
 void registerScenes(Host& host, AppWorld& world) {
+  host.setDefaultComponent(kControllerName);
   host.registerScene(kMainSceneIndex, [&world](Host& h, int) { return makeMainScene(h, world); });
   host.registerScene(kOverviewSceneIndex,
                      [&world](Host& h, int) { return makeOverviewScene(h, world); });

@@ -212,9 +212,9 @@ TEST_P(FaultMatrix, NoCrashNoHangBoundedNothingLeftNoFailureTakenForSuccess) {
   }
 
   // A zone, then its power: the press decides only on a status line that answers its query.
-  app->host.call(kControllerName, "b3_button");
+  app->host.call("b3_button");
   frames(*app, 0.3s);
-  app->host.call(kControllerName, "POWER_BUTTON");
+  app->host.call("POWER_BUTTON");
   frames(*app, row.run);
   if (row.listening == Listening::Flapping) {
     // The device comes and goes while the main screen is loaded again and again.

@@ -113,7 +113,7 @@ class QuickScanSheetTest : public ::testing::Test {
     return dynamic_cast<QuickScanSheet&>(*app().host.scene()->component(kQuickScanName));
   }
   std::optional<std::string> call(const std::string& operation, const std::string& argument = {}) {
-    return app().host.call(kQuickScanName, operation, argument);
+    return app().host.call(std::string(kQuickScanName) + "." + operation, argument);
   }
   std::string text(const std::string& label) { return app().text(label); }
   bool until(const std::function<bool()>& done, double seconds = 20) {
@@ -250,7 +250,7 @@ TEST_F(QuickScanSheetTest, NeverRunsBesideTheSearch) {
   // The scan must outlast a frame or two.
   muteHosts(100, 253);
   load();
-  ASSERT_EQ(app().host.call(kControllerName, "自動連線"), std::nullopt);
+  ASSERT_EQ(app().host.call("自動連線"), std::nullopt);
   app().frames(1);
   EXPECT_FALSE(app().widget<Button>(QuickScanSheet::kScanButton).interactable());
   ASSERT_EQ(call("scan"), std::nullopt);
@@ -266,7 +266,7 @@ TEST_F(QuickScanSheetTest, NeverRunsBesideTheSearch) {
   ASSERT_TRUE(scanning());
   app().frames(1);
   EXPECT_FALSE(c().自動連線連線按鈕.interactable());
-  ASSERT_EQ(app().host.call(kControllerName, "自動連線"), std::nullopt);
+  ASSERT_EQ(app().host.call("自動連線"), std::nullopt);
   ASSERT_TRUE(until([&] { return !scanning(); }, 2));
   EXPECT_TRUE(text(QuickScanSheet::kStatus).starts_with("Cancelled: "))
       << text(QuickScanSheet::kStatus);

@@ -15,7 +15,7 @@ class SavedConnectionsTest : public testing::SubnetAppTest {
  protected:
   SavedConnectionsTest() : SubnetAppTest(2) {}
   std::optional<std::string> saved(const std::string& operation) {
-    return app().host.call("連線存取", operation);
+    return app().host.call("連線存取." + operation);
   }
   void type(const std::string& field, const std::string& text) {
     app().widget<InputField>(field).setText(text);

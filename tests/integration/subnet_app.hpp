@@ -64,7 +64,7 @@ class SubnetAppTest : public ::testing::Test {
   Store& store() { return *store_; }
   control_v1& c() { return app().controller(); }
   std::optional<std::string> call(const std::string& operation) {
-    return app().host.call(kControllerName, operation);
+    return app().host.call(operation);
   }
   std::string text(const std::string& label) { return app().text(label); }
   // Frame by frame until `done` holds or `seconds` of app time have passed.

@@ -16,16 +16,8 @@ const char* const kCallProperties[] = {"operation", "finished", "closeOperation"
 // A held press goes to a component's pointer events, not to an operation.
 constexpr const char* kPointerProperty = "hold";
 
-struct Call {
-  std::string component;
-  std::string operation;  // empty: only the component must exist
-};
-
-Call parse(const std::string& text) {
-  const auto dot = text.find('.');
-  if (dot == std::string::npos) return {kControllerName, text};
-  return {text.substr(0, dot), text.substr(dot + 1)};
-}
+// An empty operation: only the component must exist.
+using Call = OperationName;
 
 std::string describe(const Call& call) {
   return call.operation.empty() ? call.component : call.component + "." + call.operation;
@@ -33,6 +25,8 @@ std::string describe(const Call& call) {
 
 class OperationsTest : public AppWindowTest {
  protected:
+  // As the bridge's calls name them.
+  Call parse(const std::string& text) { return app_->host().operationName(text); }
   bool exists(const Call& call) {
     Component* component = app_->host().scene()->component(call.component);
     return component && (call.operation.empty() || component->operation(call.operation));

@@ -13,9 +13,7 @@ class CompanionTest : public testing::MemoryAppTest {
     network.setDevice(kDevice, MemoryNetwork::Behaviour::Refusing);
     store.write("IP_CK", kDevice);
   }
-  std::optional<std::string> call(const std::string& operation) {
-    return app.host.call(kControllerName, operation);
-  }
+  std::optional<std::string> call(const std::string& operation) { return app.host.call(operation); }
   bool shown(const std::string& panel) { return app.widget<Panel>(panel).shown(); }
   testing::RecordingApps& apps = app.apps;
 };

@@ -39,7 +39,7 @@ class DeviceNamesTest : public testing::RestartableAppTest {
   void save(const std::string& field, const std::string& typed, const std::string& component,
             const std::string& operation, const std::string& argument = {}) {
     app().widget<Label>(field).setText(typed);
-    ASSERT_EQ(app().host.call(component, operation, argument), std::nullopt);
+    ASSERT_EQ(app().host.call(component + "." + operation, argument), std::nullopt);
     app().frames(1);
   }
   std::vector<std::string> unitNames() { return {text("m1"), text("s1"), text("s2")}; }
@@ -100,7 +100,7 @@ TEST_F(DeviceNamesTest, ASlotShowsTheNameOfTheAddressItHoldsNow) {
   app().frames(1);
   EXPECT_EQ(slotNames(), (Names{"Living room", " toggle IP2", " toggle IP3"}));
   app().widget<Label>("toggle_button_IP2_ck_Text").setText(kDeviceB);
-  ASSERT_EQ(app().host.call("修改名稱", "清除連線IP"), std::nullopt);
+  ASSERT_EQ(app().host.call("修改名稱.清除連線IP"), std::nullopt);
   EXPECT_EQ(slotNames(), (Names{"", "", ""}));
   app().frames(1);
   EXPECT_EQ(slotNames(), (Names{"Living room", "Kitchen", " toggle IP3"}));
@@ -115,9 +115,9 @@ TEST_F(DeviceNamesTest, WithAMessageInPlaceOfTheAddressNoUnitNameIsShownOrKept) 
     app().frames(1);
     EXPECT_EQ(unitNames(), (Names{"MASTER", "SLAVE 1", "SLAVE 2"}));
     app().widget<Label>("目標名稱02").setText("Patio");
-    EXPECT_NE(app().host.call("修改名稱", "更新IP名稱", "2"), std::nullopt);
+    EXPECT_NE(app().host.call("修改名稱.更新IP名稱", "2"), std::nullopt);
     app().widget<Label>("設備名稱_write_text").setText("Patio");
-    EXPECT_NE(app().host.call("修改名稱2", "修正名稱"), std::nullopt);
+    EXPECT_NE(app().host.call("修改名稱2.修正名稱"), std::nullopt);
     EXPECT_EQ(text("s1"), "SLAVE 1");
     EXPECT_EQ(text("設備名稱"), "Amplifier");
     EXPECT_EQ(stored(std::string(message) + "紀錄名稱s1"), std::nullopt);

@@ -66,7 +66,7 @@ TEST_F(FrameRequestsTest, AZonePressRunsItsFrameAtOnceThenSleepsUntilTheStatusIs
   app.runFor(2.5);
   wire();  // the unit refresh after scene start
   ASSERT_EQ(host.nextFrame(), std::nullopt) << "idle once linked and shown";
-  host.call(kControllerName, "b3_button");
+  host.call("b3_button");
   const double pressed = clock.now();
   ASSERT_EQ(host.nextFrame(), pressed);
   host.step();

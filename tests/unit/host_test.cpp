@@ -64,7 +64,7 @@ TEST_F(HostTest, StartsTheSceneBeforeItsFirstFrame) {
 }
 
 TEST_F(HostTest, LogsWhatEscapesAHandlerAFrameOrADelayedCallAndGoesOn) {
-  EXPECT_EQ(host.call("probe", "fail"), "handler broke");
+  EXPECT_EQ(host.call("probe.fail"), "handler broke");
   probe->failFrames = true;
   host.after(0.05, "late", [] { throw std::runtime_error("delayed call broke"); });
   host.after(0.05, "later", [this] { events.push_back("second delayed call ran"); });
@@ -99,18 +99,24 @@ TEST_F(HostTest, AnOperationThatReplacesItsSceneFinishesOnALiveComponent) {
   });
   host.loadScene(2);
   events.clear();
-  EXPECT_EQ(host.call("jumper", "jump"), std::nullopt);
+  EXPECT_EQ(host.call("jumper.jump"), std::nullopt);
   EXPECT_EQ(host.sceneIndex(), 0);
   EXPECT_EQ(events, (std::vector<std::string>{"start", "jumped"}));
 }
 
 TEST_F(HostTest, CallsReachOperationsByNameWithTheirArgument) {
-  EXPECT_EQ(host.call("probe", "echo", "x y"), std::nullopt);
+  EXPECT_EQ(host.call("probe.echo", "x y"), std::nullopt);
   EXPECT_EQ(events.back(), "echo x y");
-  EXPECT_EQ(host.call("probe", "nothing"), "no operation probe.nothing");
-  EXPECT_EQ(host.call("ghost", "echo"), "no component ghost");
-  EXPECT_EQ(log.take(), (std::vector<std::string>{"nothing: no operation probe.nothing",
-                                                  "echo: no component ghost"}));
+  EXPECT_EQ(host.call("probe.nothing"), "no operation probe.nothing");
+  EXPECT_EQ(host.call("ghost.echo"), "no component ghost");
+  EXPECT_EQ(host.call("echo"), "no component ");
+  // A name without a component is an operation of the default one.
+  host.setDefaultComponent("probe");
+  EXPECT_EQ(host.call("echo", "bare"), std::nullopt);
+  EXPECT_EQ(events.back(), "echo bare");
+  EXPECT_EQ(log.take(),
+            (std::vector<std::string>{"nothing: no operation probe.nothing",
+                                      "echo: no component ghost", "echo: no component "}));
 }
 
 TEST_F(HostTest, DelayedCallsAreIndependentRunOnceAndWaitTheirTime) {
@@ -208,7 +214,7 @@ TEST_F(FrameRuleTest, AnEventRunsAFrameAtOnceAndThenNoMore) {
   const double pressed = clock.now();
   using Event = std::function<void()>;
   const std::vector<std::pair<std::string, Event>> events{
-      {"call", [this] { host.call("probe", "echo", "x"); }},
+      {"call", [this] { host.call("probe.echo", "x"); }},
       {"widget change", [this] { host.guarded("slider", [] {}); }},
       {"pointer event", [this] { host.pointer("probe", PointerEvent::Down); }},
       {"polled pointer", [this] { host.input().pointerDown = true; }},
@@ -242,7 +248,7 @@ TEST_F(FrameRuleTest, ADelayedCallRunsWhenDueWithNoFramesBetweenThenOneMoreFrame
 TEST_F(FrameRuleTest, FramesTickAtTheIntervalWhileAComponentNeedsThem) {
   const double start = clock.now();
   probe->wantsFrames = true;
-  host.call("probe", "echo", "armed");
+  host.call("probe.echo", "armed");
   drive(3.5 * kInterval);
   probe->wantsFrames = false;
   drive(1);

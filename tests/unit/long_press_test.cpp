@@ -109,7 +109,7 @@ TEST_F(LongPressTest, UnitAndSlotButtonsShowTheirOwnNamePanels) {
     EXPECT_TRUE(c().P_ck);
     EXPECT_FALSE(c().mDirection_ms_ck);
     app.host.pointer(component, PointerEvent::Up);
-    ASSERT_EQ(app.host.call("修改名稱", "close"), std::nullopt);
+    ASSERT_EQ(app.host.call("修改名稱.close"), std::nullopt);
     EXPECT_FALSE(app.widget<Panel>(panel).shown());
     EXPECT_FALSE(c().P_ck);
   }

@@ -113,7 +113,7 @@ TEST_F(PanelsTest, APickWithoutALinkMovesTheHighlightButNotTheTexts) {
   c().Treble1_Bass_TRUE();
   network.dropLinks(kDevice);
   app.frames(2);
-  EXPECT_EQ(app.host.call(kControllerName, "source5_1_CK"), "cannot write to a closed link");
+  EXPECT_EQ(app.host.call("source5_1_CK"), "cannot write to a closed link");
   EXPECT_EQ(highlight(), onlyOn(5));
   EXPECT_EQ(c().read_CH.get(), "05");
   EXPECT_EQ(app.text("CH_text"), "01");
@@ -128,7 +128,7 @@ TEST_F(PanelsTest, ASourceOutsideOneToSixOrNotANumberHighlightsNothing) {
     EXPECT_EQ(highlight(), std::vector<std::string>(6, "CH_false")) << source;
   }
   c().read_CH.set("x1");
-  EXPECT_EQ(app.host.call(kControllerName, "Treble1_Bass_TRUE"), "not a decimal integer: \"x1\"");
+  EXPECT_EQ(app.host.call("Treble1_Bass_TRUE"), "not a decimal integer: \"x1\"");
   EXPECT_TRUE(shown("p2"));
   EXPECT_EQ(texts("source")[0], "source1");
   EXPECT_EQ(highlight(), std::vector<std::string>(6, "CH_false"));

@@ -113,7 +113,7 @@ TEST_F(PowerMuteTest, WithoutALinkAPressEndsAtTheQueryAndNothingIsChecked) {
   network.dropLinks(kDevice);
   app.frames(2);
   for (const char* press : {"POWER_BUTTON", "Mute_control"}) {
-    EXPECT_EQ(app.host.call(kControllerName, press), "cannot write to a closed link") << press;
+    EXPECT_EQ(app.host.call(press), "cannot write to a closed link") << press;
     EXPECT_FALSE(c().mDirection_ms_ck);
   }
   app.runFor(0.5);
@@ -126,7 +126,7 @@ TEST_F(PowerMuteTest, TheUnitRefreshWithoutALinkGoesOnQuietly) {
   network.dropLinks(kDevice);
   app.frames(2);
   const auto before = app.logLines().size();
-  EXPECT_EQ(app.host.call(kControllerName, "POWER_BUTTON_1"), std::nullopt);
+  EXPECT_EQ(app.host.call("POWER_BUTTON_1"), std::nullopt);
   app.runFor(0.5);
   EXPECT_EQ(app.logLines().size(), before);
 }

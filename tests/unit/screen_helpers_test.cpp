@@ -203,8 +203,8 @@ TEST_F(AppScreensTest, ResumeAndFocusOnThePauseScreenEachAskForAReturn) {
 
 TEST_F(AppScreensTest, QuitOnTheShortcutsPageEndsTheAppThroughTheExitScene) {
   load();
-  EXPECT_EQ(app.host.call(kControllerName, "切換場景2"), std::nullopt);
-  EXPECT_EQ(app.host.call("ExitButton", "quit"), std::nullopt);
+  EXPECT_EQ(app.host.call("切換場景2"), std::nullopt);
+  EXPECT_EQ(app.host.call("ExitButton.quit"), std::nullopt);
   EXPECT_EQ(app.host.sceneIndex(), kExitSceneIndex);
   EXPECT_FALSE(app.host.quitRequested());
   app.frames(1);

@@ -26,7 +26,7 @@ class SourceNamesTest : public testing::RestartableAppTest {
   void rename(int source, const std::string& name) {
     const std::string n = std::to_string(source);
     app().widget<InputField>("mainInputField_" + n).setText(name);
-    ASSERT_EQ(app().host.call(kControllerName, "source" + n + "_CK"), std::nullopt);
+    ASSERT_EQ(app().host.call("source" + n + "_CK"), std::nullopt);
   }
 };
 

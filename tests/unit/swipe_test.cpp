@@ -21,7 +21,7 @@ class SwipeFixture : public testing::LinkedAppTest {
     ASSERT_EQ(c().判斷6或4開關, zones);
   }
   void startAt(int zone) {
-    ASSERT_EQ(app.host.call(kControllerName, "b" + std::to_string(zone) + "_button"), std::nullopt);
+    ASSERT_EQ(app.host.call("b" + std::to_string(zone) + "_button"), std::nullopt);
     app.runFor(0.9);
     ASSERT_TRUE(c().mDirection_ms_ck);
     ASSERT_EQ(c().Select_button_RX, zone);
@@ -156,10 +156,10 @@ TEST_F(SwipeTest, WithoutALinkRepeatedSwipesDoNotAddUp) {
 
 TEST_F(SwipeTest, ThePreviousAndNextControlsStepLikeASwipe) {
   startAt(3);
-  ASSERT_EQ(app.host.call("Example_Hand", "Right_1"), std::nullopt);
+  ASSERT_EQ(app.host.call("Example_Hand.Right_1"), std::nullopt);
   app.frames(1);
   EXPECT_EQ(lines(), (std::vector<std::string>{"?14"}));
-  ASSERT_EQ(app.host.call("Example_Hand", "Left_1"), std::nullopt);
+  ASSERT_EQ(app.host.call("Example_Hand.Left_1"), std::nullopt);
   app.frames(1);
   EXPECT_EQ(lines(), (std::vector<std::string>{"?13"}));
 }
@@ -171,17 +171,16 @@ struct PanelCase {
 };
 
 TEST_F(SwipeTest, HeldOffWhileAPanelIsOpenAndForEightTenthsOfASecondAfterItCloses) {
-  auto call = [](const char* component, const char* operation) {
-    return [=](testing::TestApp& a) { ASSERT_EQ(a.host.call(component, operation), std::nullopt); };
+  auto call = [](const char* operation) {
+    return [=](testing::TestApp& a) { ASSERT_EQ(a.host.call(operation), std::nullopt); };
   };
   const PanelCase panels[] = {
       {"zone names",
        [](testing::TestApp& a) { a.controller().min_bt1 = a.controller().min_bt = 1; },
-       call(kControllerName, "Treble_Bass_FALSE")},
-      {"tone", call(kControllerName, "Treble_Bass_TRUE"),
-       call(kControllerName, "Treble_Bass_FALSE")},
-      {"unit names", call("OnButtonPressed01_units", "open"), call("修改名稱", "close")},
-      {"slot names", call("OnButtonPressed01_slots", "open"), call("修改名稱", "close")},
+       call("Treble_Bass_FALSE")},
+      {"tone", call("Treble_Bass_TRUE"), call("Treble_Bass_FALSE")},
+      {"unit names", call("OnButtonPressed01_units.open"), call("修改名稱.close")},
+      {"slot names", call("OnButtonPressed01_slots.open"), call("修改名稱.close")},
   };
   for (const auto& panel : panels) {
     SCOPED_TRACE(panel.name);

@@ -158,7 +158,8 @@ TEST_F(TiltWatcherTest, EachSceneFixesItsOrientationAndTheButtonsSwitchAtOnce) {
       {"手機翻轉", "手機正向", kMainSceneIndex, Orientation::Portrait},
   };
   for (const auto& step : steps) {
-    EXPECT_EQ(app.host.call(step.component, step.operation), std::nullopt) << step.operation;
+    EXPECT_EQ(app.host.call(std::string(step.component) + "." + step.operation), std::nullopt)
+        << step.operation;
     EXPECT_EQ(app.host.sceneIndex(), step.scene) << step.operation;
     EXPECT_EQ(app.world.orientation.get(), step.orientation) << step.operation;
   }

@@ -48,7 +48,7 @@ class UnitsTest : public testing::MemoryAppTest {
     return "U" + unitText(unit) + "-" + std::to_string(zone);
   }
   void call(const std::string& operation) {
-    ASSERT_EQ(app.host.call(kControllerName, operation), std::nullopt) << operation;
+    ASSERT_EQ(app.host.call(operation), std::nullopt) << operation;
   }
   // From now on the device answers only when told to, as a slow one would.
   void answerLate() { network.setDevice(kDevice, MemoryNetwork::Behaviour::Silent); }
@@ -219,7 +219,7 @@ TEST(UnitsWithoutALink, PartyModeFollowsTheUnitAndTheRelabelWaits) {
   app.beforeFrame = [&] { clock.advance(testing::TestApp::kFrame); };
   app.load();
   app.runFor(0.9);
-  ASSERT_EQ(app.host.call(kControllerName, "SLAVE1_machine"), std::nullopt);
+  ASSERT_EQ(app.host.call("SLAVE1_machine"), std::nullopt);
   app.runFor(0.4);
   EXPECT_EQ(app.controller().min_bt, 1);
   EXPECT_EQ(app.text("Text_b1"), "ZONE1");
@@ -330,7 +330,7 @@ class PartyRestartTest : public testing::RestartableAppTest {
   }
 
   void call(const std::string& operation) {
-    ASSERT_EQ(app().host.call(kControllerName, operation), std::nullopt) << operation;
+    ASSERT_EQ(app().host.call(operation), std::nullopt) << operation;
   }
   Lines lines() { return sent_.lines(); }
 

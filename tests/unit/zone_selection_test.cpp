@@ -101,7 +101,7 @@ TEST_F(ZoneSelectionTest, RenameRowsUseFixedZoneNumbersPerUnit) {
     c().machine.set(t.unit);
     const std::string row = std::to_string(t.row);
     app.widget<Label>("Text_b" + row + "_2").setText(std::string("名") + t.key);
-    ASSERT_EQ(app.host.call(kControllerName, "min_bt_" + row), std::nullopt);
+    ASSERT_EQ(app.host.call("min_bt_" + row), std::nullopt);
     EXPECT_EQ(store.saved().at(t.key), std::string("名") + t.key);
     EXPECT_EQ(app.text("Text_b" + row), std::string("名") + t.key);
   }
@@ -149,7 +149,7 @@ TEST_P(HeaderNameTest, TheLitHeaderFollowsTheSelectedZonesName) {
   const std::string change = t.change;
   if (change.rfind("min_bt_", 0) == 0)
     app.widget<Label>("Text_b" + change.substr(7) + "_2").setText("Patio");
-  ASSERT_EQ(app.host.call(kControllerName, change), std::nullopt);
+  ASSERT_EQ(app.host.call(change), std::nullopt);
   app.frames(1);
 
   const bool lit = t.press == 5;

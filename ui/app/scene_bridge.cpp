@@ -2,7 +2,6 @@
 
 #include <QQmlEngine>
 
-#include "scenes/scenes.hpp"
 #include "widget_state.hpp"
 
 namespace zr::ui {
@@ -81,64 +80,53 @@ void SceneBridge::publish(const Widget& widget) {
   widgets_.insert(QString::fromStdString(widget.name()), widgetState(widget));
 }
 
-Widget* SceneBridge::find(const QString& name) {
-  Scene* scene = host_.scene();
-  Widget* widget = scene ? scene->widgets().find(name.toStdString()) : nullptr;
-  if (!widget) host_.log().write("no widget " + name.toStdString());
-  return widget;
+void SceneBridge::report(const QString& source, const Outcome& outcome) {
+  if (outcome) emit failed(source, QString::fromStdString(*outcome));
 }
 
-void SceneBridge::change(Widget& widget, const std::function<void()>& apply) {
+void SceneBridge::edit(const QString& widget, const EditValue& value) {
+  const std::string name = widget.toStdString();
+  Scene* scene = host_.scene();
+  const Widget* target = scene ? scene->widgets().find(name) : nullptr;
+  // Shown under its first name, which QML knows it by.
+  const std::string shown = target ? target->name() : std::string();
   const auto followed = followed_;
-  host_.guarded(widget.name(), apply);
+  const Outcome outcome = applyUserEdit(host_, name, value);
   // The change may have loaded another scene, which ends this widget. Shown with the others the
   // change touched, once even when the core changed it too.
-  if (followed_ == followed) changed_.insert(widget.name());
+  if (target && followed_ == followed) changed_.insert(shown);
   flush();
+  report(widget, outcome);
 }
 
 void SceneBridge::call(const QString& operation, const QString& argument) {
-  const std::string text = operation.toStdString();
-  const auto dot = text.find('.');
-  const std::string component = dot == std::string::npos ? kControllerName : text.substr(0, dot);
-  const std::string name = dot == std::string::npos ? text : text.substr(dot + 1);
-  host_.call(component, name, argument.toStdString());
+  const Outcome outcome = host_.call(operation.toStdString(), argument.toStdString());
   flush();
+  report(operation, outcome);
+}
+
+void SceneBridge::press(const QString& button, const QString& operation, const QString& argument) {
+  const Outcome outcome =
+      pressControl(host_, button.toStdString(), operation.toStdString(), argument.toStdString());
+  flush();
+  report(button, outcome);
 }
 
 void SceneBridge::pointer(const QString& component, const QString& event) {
   const PointerEvent kind = event == QLatin1String("down") ? PointerEvent::Down
                             : event == QLatin1String("up") ? PointerEvent::Up
                                                            : PointerEvent::Exit;
-  host_.pointer(component.toStdString(), kind);
+  const Outcome outcome = host_.pointer(component.toStdString(), kind);
   flush();
+  report(component, outcome);
 }
 
-void SceneBridge::setValue(const QString& slider, double value) {
-  auto* target = dynamic_cast<Slider*>(find(slider));
-  if (!target) return;
-  change(*target, [target, value] {
-    if (target->enabled()) target->setValue(value);
-  });
-}
+void SceneBridge::setValue(const QString& slider, double value) { edit(slider, value); }
 
-void SceneBridge::setItem(const QString& dropdown, int item) {
-  auto* target = dynamic_cast<Dropdown*>(find(dropdown));
-  if (!target) return;
-  change(*target, [target, item] { target->setItem(item); });
-}
+void SceneBridge::setItem(const QString& dropdown, int item) { edit(dropdown, item); }
 
 void SceneBridge::setText(const QString& widget, const QString& text) {
-  Widget* target = find(widget);
-  if (!target) return;
-  const std::string value = text.toStdString();
-  if (auto* label = dynamic_cast<Label*>(target)) {
-    change(*label, [label, value] { label->setText(value); });
-  } else if (auto* input = dynamic_cast<InputField*>(target)) {
-    change(*input, [input, value] {
-      if (input->interactable()) input->setText(value);
-    });
-  }
+  edit(widget, text.toStdString());
 }
 
 }  // namespace zr::ui

@@ -11,6 +11,7 @@ class QJSEngine;
 class QQmlEngine;
 
 #include "platform/host.hpp"
+#include "platform/user_input.hpp"
 
 namespace zr::ui {
 
@@ -51,14 +52,24 @@ class SceneBridge : public QObject {
   void flush();
 
   Q_INVOKABLE void call(const QString& operation, const QString& argument = QString());
+  // A press of a control that `button` locks: refused while that widget takes no input, as a
+  // screen reader's press or a key must be; otherwise `call`.
+  Q_INVOKABLE void press(const QString& button, const QString& operation,
+                         const QString& argument = QString());
   // A pointer event ("down", "up" or "exit") on a control that carries `component`.
   Q_INVOKABLE void pointer(const QString& component, const QString& event);
+  // A user's edit of a widget, from a drag, a key or a screen reader alike: refused on a
+  // disabled slider or a locked field.
   Q_INVOKABLE void setValue(const QString& slider, double value);
   Q_INVOKABLE void setItem(const QString& dropdown, int item);
   Q_INVOKABLE void setText(const QString& widget, const QString& text);
 
  signals:
   void sceneChanged();
+  // Something the user asked for was refused or failed: `source` is the operation, control or
+  // widget, `message` what to tell (the failure the host logged, such as "cannot write to a
+  // closed link", or why the input was refused).
+  void failed(const QString& source, const QString& message);
 
  private:
   // The host switched to `scene` (null: none).
@@ -68,10 +79,10 @@ class SceneBridge : public QObject {
   void unbind();
   void publish(const Widget& widget);
   void publishLater(const Widget& widget);
-  Widget* find(const QString& name);
-  // Runs a change the user made to a widget, logging a failure, then shows the widget's state,
-  // which may differ from what the user asked for.
-  void change(Widget& widget, const std::function<void()>& apply);
+  // Runs a change the user made to a widget, then shows the widget's state, which may differ
+  // from what the user asked for.
+  void edit(const QString& widget, const EditValue& value);
+  void report(const QString& source, const Outcome& outcome);
 
   Host& host_;
   QQmlPropertyMap widgets_;

@@ -2,20 +2,39 @@
 
 #include <QColor>
 #include <QStringList>
+#include <type_traits>
 
 #include "pictures.hpp"
+#include "platform/widget_description.hpp"
 
 namespace zr::ui {
 
 namespace {
 
-QColor toColor(const Colour& colour) {
-  const Colour c = colour.normalized();
-  return QColor::fromRgbF(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
-                          static_cast<float>(c.a));
-}
-
 QString text(const std::string& s) { return QString::fromStdString(s); }
+
+QVariant toVariant(const PropertyValue& value) {
+  return std::visit(
+      [](const auto& x) -> QVariant {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::string>) {
+          return text(x);
+        } else if constexpr (std::is_same_v<T, PictureName>) {
+          return pictureSource(x.name);
+        } else if constexpr (std::is_same_v<T, Colour>) {
+          const Colour c = x.normalized();
+          return QColor::fromRgbF(static_cast<float>(c.r), static_cast<float>(c.g),
+                                  static_cast<float>(c.b), static_cast<float>(c.a));
+        } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+          QStringList list;
+          for (const std::string& item : x) list << text(item);
+          return list;
+        } else {
+          return x;
+        }
+      },
+      value);
+}
 
 }  // namespace
 
@@ -34,30 +53,10 @@ QVariantMap widgetState(const Widget& widget) {
       {QStringLiteral("item"), 0},
       {QStringLiteral("options"), QStringList()},
   };
-  if (auto* label = dynamic_cast<const Label*>(&widget)) {
-    state[QStringLiteral("text")] = text(label->text());
-    state[QStringLiteral("colour")] = toColor(label->colour());
-  } else if (auto* image = dynamic_cast<const Image*>(&widget)) {
-    state[QStringLiteral("picture")] = pictureSource(image->picture());
-  } else if (auto* button = dynamic_cast<const Button*>(&widget)) {
-    state[QStringLiteral("picture")] = pictureSource(button->picture());
-    state[QStringLiteral("interactable")] = button->interactable();
-  } else if (auto* slider = dynamic_cast<const Slider*>(&widget)) {
-    state[QStringLiteral("value")] = slider->value();
-    state[QStringLiteral("min")] = slider->min();
-    state[QStringLiteral("max")] = slider->max();
-    state[QStringLiteral("enabled")] = slider->enabled();
-  } else if (auto* dropdown = dynamic_cast<const Dropdown*>(&widget)) {
-    QStringList options;
-    for (const std::string& option : dropdown->options()) options << text(option);
-    state[QStringLiteral("item")] = dropdown->item();
-    state[QStringLiteral("options")] = options;
-  } else if (auto* input = dynamic_cast<const InputField*>(&widget)) {
-    state[QStringLiteral("text")] = text(input->text());
-    state[QStringLiteral("interactable")] = input->interactable();
-  } else if (auto* panel = dynamic_cast<const Panel*>(&widget)) {
-    state[QStringLiteral("shown")] = panel->shown();
-  }
+  const WidgetDescription description = describe(widget);
+  for (const auto* part : {&description.state, &description.shape})
+    for (const WidgetProperty& property : *part)
+      state[QString::fromLatin1(property.key)] = toVariant(property.value);
   return state;
 }
 
