@@ -9,13 +9,14 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZONE_REMOTE_BUILD_DIR:-$root/build/release}"
 demo="$build/demo"
 
-"$root/scripts/deps.sh"
-
+# Without a display the app opens on a virtual one (Xvfb), installed here as deps.sh installs
+# the rest; QT_QPA_PLATFORM=offscreen runs it without any window.
 if [[ -z "${QT_QPA_PLATFORM:-}" && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  echo "No display: set DISPLAY or WAYLAND_DISPLAY, run under xvfb-run, or set" >&2
-  echo "QT_QPA_PLATFORM=offscreen to run the app without a window." >&2
-  exit 1
+  "$root/scripts/deps.sh" xvfb xauth
+  echo "No display: the app opens on a virtual display (xvfb-run)."
+  exec xvfb-run -a bash "${BASH_SOURCE[0]}" "$@"
 fi
+"$root/scripts/deps.sh"
 
 [[ -f $build/CMakeCache.txt ]] || cmake --preset release -S "$root" -B "$build" >/dev/null
 cmake --build "$build" --target zone-remote amp-sim zone-remote-headless
@@ -28,13 +29,13 @@ mkdir -p "$demo"
   --seed IP_CK=127.0.0.1 --seed mobile_phone_IP=127.0.0.1 </dev/null >/dev/null
 
 listening() { (exec 3<>/dev/tcp/127.0.0.1/8080) 2>/dev/null; }
-sim_pid=""
 if listening; then
   echo "Something already listens on 127.0.0.1:8080; the app connects to it."
 else
-  "$build/sim/amp-sim" --bind 127.0.0.1 --log >"$demo/amp-sim.log" 2>&1 &
+  # amp-sim ends with this script, which becomes the app below: when the app ends, however it
+  # ends.
+  setpriv --pdeathsig TERM "$build/sim/amp-sim" --bind 127.0.0.1 --log >"$demo/amp-sim.log" 2>&1 &
   sim_pid=$!
-  trap 'kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true' EXIT
   for _ in $(seq 50); do
     listening && break
     kill -0 "$sim_pid" 2>/dev/null || { cat "$demo/amp-sim.log" >&2; exit 1; }
@@ -43,4 +44,4 @@ else
   echo "amp-sim on 127.0.0.1:8080, received lines in $demo/amp-sim.log"
 fi
 
-"$build/ui/zone-remote" --store "$demo/settings.db" --phone-address 127.0.0.1 "$@"
+exec "$build/ui/zone-remote" --store "$demo/settings.db" --phone-address 127.0.0.1 "$@"

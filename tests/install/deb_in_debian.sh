@@ -5,8 +5,8 @@
 #   deb_in_debian.sh zone-remote_VERSION_ARCH.deb
 # The root comes from debootstrap over the Debian mirror that apt uses here; a clean copy of it
 # is kept under ZONE_REMOTE_DEBIAN_CACHE (default /var/cache/zone-remote) for the next run.
-# Skips, saying why, when not root, when debootstrap cannot be installed or when the mirror
-# cannot be reached.
+# Skips, saying why, when not root, where no private mount namespace can be made (a chroot, a
+# container), when debootstrap cannot be installed or when the mirror cannot be reached.
 set -euo pipefail
 deb=$(realpath "$1")
 suite=bookworm
@@ -15,6 +15,10 @@ version=$(dpkg-deb -f "$deb" Version)
 skip() { echo "SKIPPED: $*"; exit 0; }
 
 [[ $(id -u) -eq 0 ]] || skip "a Debian root needs root (chroot, mounts)"
+# Its mounts and processes live in namespaces of their own, which a chroot whose / is no mount
+# point, or a container without the rights, cannot make.
+namespaces=(unshare --mount --propagation private --pid --fork)
+why=$("${namespaces[@]}" true 2>&1) || skip "no private mount and process namespace here: $why"
 
 # The first source of the suite itself, in either format apt reads.
 mirror=$(
@@ -105,5 +109,5 @@ echo "amp-sim never saw the packaged app's zone query"
 echo "--- app"; cat "$work/app.log"; echo "--- amp-sim"; cat "$work/sim.log"
 exit 1
 INSIDE
-unshare --mount --propagation private --pid --fork bash "$work/inside.sh"
+"${namespaces[@]}" bash "$work/inside.sh"
 echo "installed and ran in a clean $suite root in $((SECONDS - start)) s"

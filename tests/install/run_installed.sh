@@ -23,7 +23,8 @@ done
 
 mkdir -p "$work/home" "$work/run"
 chmod 700 "$work/run"
-amp-sim --bind "$address" --log >"$work/sim.log" 2>&1 &
+# Both programs die with this script, even when it is killed.
+setpriv --pdeathsig KILL amp-sim --bind "$address" --log >"$work/sim.log" 2>&1 &
 sim_pid=$!
 app_pid=""
 trap 'kill $app_pid $sim_pid 2>/dev/null; wait 2>/dev/null' EXIT
@@ -38,8 +39,8 @@ mkdir -p "$data"
 zone-remote-headless --store "$data/settings.db" --seed "IP_CK=$address" \
   --seed "mobile_phone_IP=$address" </dev/null >/dev/null || fail "seeding the store failed"
 
-QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software zone-remote --phone-address "$address" \
-  >"$work/app.log" 2>&1 &
+QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software setpriv --pdeathsig KILL \
+  zone-remote --phone-address "$address" >"$work/app.log" 2>&1 &
 app_pid=$!
 for _ in $(seq 150); do
   if grep -qx "$address: ?11" "$work/sim.log"; then

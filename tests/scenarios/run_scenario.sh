@@ -14,8 +14,9 @@ export ZONE_REMOTE_LOOPBACK_ONLY=1
 
 read -r address sim_args < <(sed -n 's/^#! device //p' "$scenario")
 app_args=$(sed -n 's/^#! headless //p' "$scenario")
+# Both programs die with this script (setpriv --pdeathsig), even when it is killed.
 # shellcheck disable=SC2086
-"$amp_sim" --bind "$address" $sim_args --log >"$work/sim.log" 2>&1 &
+setpriv --pdeathsig KILL "$amp_sim" --bind "$address" $sim_args --log >"$work/sim.log" 2>&1 &
 sim_pid=$!
 for _ in $(seq 50); do
   (exec 3<>"/dev/tcp/$address/8080") 2>/dev/null && break
@@ -23,7 +24,7 @@ for _ in $(seq 50); do
 done
 
 # shellcheck disable=SC2086
-"$headless" $app_args "$scenario" >"$work/out.jsonl"
+setpriv --pdeathsig KILL "$headless" $app_args "$scenario" >"$work/out.jsonl"
 
 # Prints the first expected line that is missing (in order) from the actual lines.
 in_order() {

@@ -3,10 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -30,17 +31,35 @@ class ChildProcess {
     if (::pipe2(in_, O_CLOEXEC) != 0 || ::pipe2(out_, O_CLOEXEC) != 0 ||
         ::pipe2(err_, O_CLOEXEC) != 0)
       throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in_[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out_[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err_[1], STDERR_FILENO);
-    const int failed = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // The child reports a failed exec on `started`, which the exec itself closes.
+    int started[2];
+    if (::pipe2(started, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      // Dies with the thread that started it, even in a test that crashed, so nothing it
+      // started keeps listening.
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (::getppid() != parent) ::_exit(127);
+      ::dup2(in_[0], STDIN_FILENO);
+      ::dup2(out_[1], STDOUT_FILENO);
+      ::dup2(err_[1], STDERR_FILENO);
+      ::execve(program.c_str(), argv.data(), environ);
+      const int error = errno;
+      [[maybe_unused]] const ssize_t told = ::write(started[1], &error, sizeof error);
+      ::_exit(127);
+    }
+    closeFd(started[1]);
+    int error = 0;
+    const bool failed = pid_ < 0 || ::read(started[0], &error, sizeof error) > 0;
+    closeFd(started[0]);
     closeFd(in_[0]);
     closeFd(out_[1]);
     closeFd(err_[1]);
-    if (failed != 0) throw std::runtime_error("cannot start " + program);
+    if (failed) {
+      if (pid_ > 0) wait();
+      throw std::runtime_error("cannot start " + program);
+    }
   }
   ~ChildProcess() {
     if (pid_ > 0) {
