@@ -71,6 +71,10 @@ TEST_F(SearchScreenTest, SearchFillsTheSlotsAndATapOnSlotTwoConnectsThere) {
 
 TEST_F(SearchScreenTest, ASavedConnectionIsTypedKeptAndConnectedFromItsSheet) {
   open(kSubnet.host(1), {{"name02", "Living room"}, {"IPname02", kSubnet.host(30)}});
+  // Scene start's unit refresh, 0.5 s on, asks for zone 1 twice over whatever link is up by
+  // then: connecting only once it has run keeps it off this device.
+  const double started = app_->host().frameTime();
+  ASSERT_TRUE(waitFor([&] { return app_->host().frameTime() > started + 0.5; }));
   reveal("連線存取.open");
   click("連線存取.open");
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("連線存取頁")); }));
