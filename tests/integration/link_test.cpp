@@ -8,6 +8,7 @@
 #include "sim/amp_server.hpp"
 #include "support/descriptors.hpp"
 #include "support/eventually.hpp"
+#include "support/tcp_sockets.hpp"
 #include "support/test_app.hpp"
 
 namespace zr {
@@ -42,6 +43,8 @@ TEST_F(LinkTest, SceneStartLinksAndShowsTheAddress) {
   EXPECT_TRUE(c().Tcp_ck.get());
   EXPECT_TRUE(c().isConnect.get());
   EXPECT_TRUE(c().tSD.get());
+  // The link is the one connection the device has from the app: the probe closed its own.
+  EXPECT_EQ(testing::deviceSockets(address + ":8080", testing::TcpSocket::kEstablished), 1);
   EXPECT_EQ(app.text("mobileIP1"), address);
   EXPECT_EQ(store.saved().at("mobile_phone_IP"), kPhone);
   EXPECT_TRUE(app.logged("開始的IP_CK = " + address));
@@ -85,17 +88,24 @@ TEST_F(LinkTest, ProbesAnswerForAListenerAndPromptlyForARefusal) {
 }
 
 TEST_F(LinkTest, AHundredProbesLeaveNoDescriptorOpen) {
+  // The in-process device holds descriptors of this process too: count only once it has closed
+  // its side of every probe the app closed.
+  const auto deviceSettled = [&] {
+    return testing::eventually([&] {
+      return testing::deviceSockets(address + ":8080", testing::TcpSocket::kCloseWait) == 0;
+    });
+  };
   // Once the device has read from the link it has surely accepted it.
   ASSERT_TRUE(until([&] { return !device.server().received(address).empty(); }));
+  ASSERT_TRUE(deviceSettled());
   const long before = openDescriptors();
   for (int i = 0; i < 50; ++i) {
     EXPECT_TRUE(c().IsServerConnectable(address, 8080, 1.0));
     EXPECT_FALSE(c().IsServerConnectable(address, 8081, 1.0));
   }
-  // The last refused probe's socket is the only one kept; the in-process device closes its
-  // side of each probe a moment later.
-  testing::eventually([&] { return openDescriptors() <= before + 1; }, std::chrono::seconds(2));
-  EXPECT_LE(openDescriptors(), before + 1);
+  ASSERT_TRUE(deviceSettled());
+  // The last refused probe's socket is the only one kept.
+  EXPECT_EQ(openDescriptors(), before + 1);
 }
 
 TEST_F(LinkTest, ASecondLoadLinksAgainAndQueriesZoneOneAnew) {

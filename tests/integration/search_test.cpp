@@ -60,6 +60,9 @@ class SearchTest : public testing::SubnetAppTest, public ::testing::WithParamInt
 
 TEST_P(SearchTest, FillsTheSlotsAndEndsUnlinked) {
   const SearchCase& expected = GetParam();
+  // Every case probes host 3 before any device: held there, a frame surely sees the search run,
+  // however fast refused hosts go by.
+  network.holdProbeOf(host(3));
   ASSERT_EQ(call("自動連線"), std::nullopt);
   EXPECT_FALSE(c().自動連線連線按鈕.interactable());
   EXPECT_FALSE(c().手動連線輸入視窗.interactable());
@@ -67,6 +70,10 @@ TEST_P(SearchTest, FillsTheSlotsAndEndsUnlinked) {
   EXPECT_FALSE(c().齒輪停止動畫.shown());
   for (const char* label : {"toggle_button_IP1_Text", "toggle_button_IP1_ck_Text"})
     EXPECT_EQ(text(label), "") << label;
+  ASSERT_TRUE(until([&] { return network.holding(); }));
+  app().frames(1);
+  EXPECT_EQ(text("載入中的IP顯示"), "Loading IP: " + host(3));
+  network.release();
 
   ASSERT_TRUE(until([&] { return !searching(); }));
 

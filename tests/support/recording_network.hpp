@@ -1,7 +1,9 @@
 #pragma once
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,7 @@
 namespace zr::testing {
 
 // Passes everything to another network and notes the host of every probe begun and every
-// connect tried, in order. Thread-safe.
+// connect tried, in order; can hold the probe of one host until the test lets it go. Thread-safe.
 class RecordingNetwork : public Network {
  public:
   explicit RecordingNetwork(Network& inner) : inner_(inner) {}
@@ -27,6 +29,25 @@ class RecordingNetwork : public Network {
   std::vector<std::string> probes() const { return copy(probes_); }
   std::vector<std::string> connects() const { return copy(connects_); }
 
+  // The probe of `host` waits before it begins until release(), so a search stands still at a
+  // host the test knows while frames run.
+  void holdProbeOf(std::string host) {
+    std::lock_guard lock(mutex_);
+    held_ = std::move(host);
+  }
+  // Whether a probe waits at the held host now.
+  bool holding() const {
+    std::lock_guard lock(mutex_);
+    return waiting_;
+  }
+  void release() {
+    {
+      std::lock_guard lock(mutex_);
+      held_.reset();
+    }
+    released_.notify_all();
+  }
+
  private:
   class Probe : public ProbeSocket {
    public:
@@ -34,6 +55,7 @@ class RecordingNetwork : public Network {
         : inner_(std::move(inner)), network_(network) {}
     void beginConnect(const std::string& host, int port) override {
       network_.note(network_.probes_, host);
+      network_.waitIfHeld(host);
       inner_->beginConnect(host, port);
     }
     bool completed() override { return inner_->completed(); }
@@ -49,6 +71,12 @@ class RecordingNetwork : public Network {
     std::lock_guard lock(mutex_);
     list.push_back(host);
   }
+  void waitIfHeld(const std::string& host) {
+    std::unique_lock lock(mutex_);
+    waiting_ = held_ == host;
+    released_.wait(lock, [&] { return held_ != host; });
+    waiting_ = false;
+  }
   std::vector<std::string> copy(const std::vector<std::string>& list) const {
     std::lock_guard lock(mutex_);
     return list;
@@ -58,6 +86,9 @@ class RecordingNetwork : public Network {
   mutable std::mutex mutex_;
   std::vector<std::string> probes_;
   std::vector<std::string> connects_;
+  std::optional<std::string> held_;
+  bool waiting_ = false;
+  std::condition_variable released_;
 };
 
 }  // namespace zr::testing
