@@ -150,6 +150,19 @@ TEST_F(ScriptDriverTest, WaitOutsideZeroToOneDayIsRefusedBeforeAnyFrame) {
   EXPECT_NEAR(clock.now(), 0.5, 1e-9);
 }
 
+TEST_F(ScriptDriverTest, AVerbWithTooFewOrTooManyWordsOrAnUnknownArgumentRunsNothing) {
+  for (const std::string line :
+       {"bogus", "call", "set", "press TT_Balance", "wait", "wait 1 2", "pointer down 1",
+        "pointer down 1 2 a b", "pointer sideways 1 2", "tilt 0 0", "app", "app sideways", "get",
+        "store", "log now", "scene 1"}) {
+    const double before = clock.now();
+    EXPECT_EQ(run(line + "\nscene\n"), 2) << line;
+    EXPECT_EQ(errors(), "line 1: unknown command or bad argument: " + line + "\n");
+    EXPECT_EQ(out(), "") << line;
+    EXPECT_EQ(clock.now(), before) << line;
+  }
+}
+
 TEST_F(ScriptDriverTest, ADropdownTakesOnlyAWholeItemNumber) {
   EXPECT_EQ(run("set zonepickS3 1e300\n"), 2);
   EXPECT_EQ(errors(), "line 1: not a whole number: 1e300\n");
