@@ -28,8 +28,9 @@ class LinkTest : public ::testing::Test {
     app.load();
   }
   control_v1& c() { return app.controller(); }
-  // Frame by frame until `done` holds or four seconds of app time have passed.
-  bool until(const std::function<bool()>& done) { return app.until(done, 4); }
+  // Frame by frame until `done` holds; the bound only ends a failing test, so it leaves room for
+  // a slow sanitizer build on a busy machine.
+  bool until(const std::function<bool()>& done) { return app.until(done, 60); }
 
   std::string address = "127.0.30.1";
   sim::AmpServerThread device{{.addresses = {address}, .recordLines = true}};
@@ -44,7 +45,7 @@ TEST_F(LinkTest, SceneStartLinksAndShowsTheAddress) {
   EXPECT_TRUE(c().isConnect.get());
   EXPECT_TRUE(c().tSD.get());
   // The link is the one connection the device has from the app: the probe closed its own.
-  EXPECT_EQ(testing::deviceSockets(address + ":8080", testing::TcpSocket::kEstablished), 1);
+  EXPECT_EQ(testing::socketsIn(testing::TcpSocket::kEstablished, address + ":8080"), 1);
   EXPECT_EQ(app.text("mobileIP1"), address);
   EXPECT_EQ(store.saved().at("mobile_phone_IP"), kPhone);
   EXPECT_TRUE(app.logged("開始的IP_CK = " + address));
@@ -91,9 +92,8 @@ TEST_F(LinkTest, AHundredProbesLeaveNoDescriptorOpen) {
   // The in-process device holds descriptors of this process too: count only once it has closed
   // its side of every probe the app closed.
   const auto deviceSettled = [&] {
-    return testing::eventually([&] {
-      return testing::deviceSockets(address + ":8080", testing::TcpSocket::kCloseWait) == 0;
-    });
+    return testing::eventually(
+        [&] { return testing::socketsIn(testing::TcpSocket::kCloseWait, address + ":8080") == 0; });
   };
   // Once the device has read from the link it has surely accepted it.
   ASSERT_TRUE(until([&] { return !device.server().received(address).empty(); }));

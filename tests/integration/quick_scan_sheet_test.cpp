@@ -18,11 +18,13 @@
 #include "support/child_process.hpp"
 #include "support/connect_to.hpp"
 #include "support/descriptors.hpp"
+#include "support/eventually.hpp"
 #include "support/hostile_device.hpp"
 #include "support/recording_amplifiers.hpp"
 #include "support/recording_network.hpp"
 #include "support/silent_hosts.hpp"
 #include "support/subnet.hpp"
+#include "support/tcp_sockets.hpp"
 #include "support/test_app.hpp"
 
 namespace zr {
@@ -229,6 +231,13 @@ TEST_F(QuickScanSheetTest, CancelStopsTheScanAndKeepsWhatItFound) {
   devicesAt({2, 254});
   muteHosts(100, 253);
   load();
+  // The in-process devices hold descriptors of this process too: count only once they have
+  // closed their side of every connection the app closed.
+  const auto devicesSettled = [] {
+    return testing::eventually(
+        [] { return testing::socketsIn(testing::TcpSocket::kCloseWait) == 0; });
+  };
+  ASSERT_TRUE(devicesSettled());
   const long descriptors = testing::openDescriptors();
   const long threads = testing::runningThreads();
 
@@ -240,6 +249,7 @@ TEST_F(QuickScanSheetTest, CancelStopsTheScanAndKeepsWhatItFound) {
   EXPECT_EQ(text(QuickScanSheet::kProgress), "99 / 254");
   EXPECT_EQ(text(QuickScanSheet::kStatus), "Cancelled: 1 device");
   EXPECT_TRUE(app().logged("quick scan: 1 device, 99 / 254 hosts, cancelled"));
+  ASSERT_TRUE(devicesSettled());
   EXPECT_EQ(testing::openDescriptors(), descriptors);
   EXPECT_EQ(testing::runningThreads(), threads);
   EXPECT_TRUE(servers_.front()->server().received(kSubnet.host(254)).empty());

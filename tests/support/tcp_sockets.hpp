@@ -41,11 +41,11 @@ inline std::vector<TcpSocket> tcpSockets() {
   return sockets;
 }
 
-// Connections that `device` (an "address:port") holds in `state`.
-inline long deviceSockets(const std::string& device, int state) {
+// Sockets in `state` whose own end is `local` (an "address:port"), or any at all.
+inline long socketsIn(int state, const std::string& local = {}) {
   long count = 0;
   for (const TcpSocket& socket : tcpSockets())
-    if (socket.local == device && socket.state == state) ++count;
+    if (socket.state == state && (local.empty() || socket.local == local)) ++count;
   return count;
 }
 
