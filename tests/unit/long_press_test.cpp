@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "gestures/long_press.hpp"
 #include "support/memory_app.hpp"
 
@@ -68,6 +70,23 @@ const HoldCase kHolds[] = {
 
 INSTANTIATE_TEST_SUITE_P(Holds, HoldTable, ::testing::ValuesIn(kHolds),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The hold must last longer than 0.5 s: a frame exactly 0.5 s after the press, in the clock's
+// own arithmetic, opens nothing; the next frame opens the panel.
+TEST_F(LongPressTest, AFrameExactlyAtTheHoldTimeOpensNothingTheNextOneOpens) {
+  const double pressed = clock.now();
+  double step = 0.5;
+  while (pressed + step - pressed > 0.5) step = std::nextafter(step, 0.0);
+  while (pressed + step - pressed < 0.5) step = std::nextafter(step, 1.0);
+  press();
+  frameAfter(step);
+  EXPECT_EQ(holds(), 0);
+  frameAfter(1.0 / 60);
+  EXPECT_EQ(holds(), 1);
+  app.host.pointer("OnButtonPressed", PointerEvent::Up);
+  app.frames(1);
+  EXPECT_TRUE(app.widget<Panel>("p3").shown());
+}
 
 TEST_F(LongPressTest, HoldingOnActsAgainAfterEachFurtherHoldTime) {
   press();

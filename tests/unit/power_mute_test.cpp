@@ -88,6 +88,35 @@ INSTANTIATE_TEST_SUITE_P(Audio, UnansweredTest,
                                   ::testing::PrintToString(std::get<1>(info.param));
                          });
 
+// The decision waits its whole delay: an answer that comes just before it still counts.
+struct JustInTime {
+  const char* name;
+  void (control_v1::*press)();
+  double answerAfter;
+  const char* sent;
+};
+void PrintTo(const JustInTime& c, std::ostream* os) { *os << c.name; }
+
+const JustInTime kJustInTime[] = {
+    {"Power", &control_v1::POWER_BUTTON, 0.15, "<11PR01"},
+    {"Mute", &control_v1::Mute_control, 0.25, "<11MU01"},
+};
+
+class JustInTimeTest : public testing::AudioAppTest,
+                       public ::testing::WithParamInterface<JustInTime> {};
+
+TEST_P(JustInTimeTest, AnAnswerBeforeTheDecisionIsActedOn) {
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Silent);
+  (c().*GetParam().press)();
+  app.runFor(GetParam().answerAfter);
+  network.sendToClients(kDevice, statusOf('1', 1));
+  app.runFor(0.2);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"?11", GetParam().sent}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, JustInTimeTest, ::testing::ValuesIn(kJustInTime),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 using PowerMuteTest = testing::AudioAppTest;
 
 TEST_F(PowerMuteTest, TwoPowerPressesWithinTheDelayBothSendWhatTheDeviceReported) {
