@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -121,8 +122,14 @@ TEST(QuickScanCancel, StopsEveryProbeAtOnce) {
   const long threads = testing::runningThreads();
   constexpr int kInFlight = 128;
   std::atomic<long> most = 0;
+  // Counting opens a descriptor of its own: the scan's count and the test's never overlap.
+  std::mutex counting;
+  const auto openNow = [&] {
+    std::lock_guard lock(counting);
+    return testing::openDescriptors();
+  };
   auto scan = std::make_unique<QuickScan>(host(1), options(kInFlight), [&] {
-    const long open = testing::openDescriptors();
+    const long open = openNow();
     if (open > most) most = open;
   });
   // Hosts 1 to 99 refuse at once; the silent ones then fill every place.
@@ -136,7 +143,7 @@ TEST(QuickScanCancel, StopsEveryProbeAtOnce) {
   EXPECT_TRUE(report.devices.empty());
   // The probes in flight are closed already, only the reactor's own three descriptors remain
   // until the scan is destroyed, and no probe begins.
-  EXPECT_LE(testing::openDescriptors(), descriptors + 3);
+  EXPECT_LE(openNow(), descriptors + 3);
   std::this_thread::sleep_for(400ms);
   EXPECT_EQ(scan->report().hostsDone, 99);
   EXPECT_TRUE(last.server().received(host(254)).empty());
