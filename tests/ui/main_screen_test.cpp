@@ -299,24 +299,28 @@ TEST_F(MainScreenTest, EveryGestureHasAPlainControlAndEveryControlAnAccessibleNa
   click("OnButtonPressed01_units.open");
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("機器名稱面板")); }));
 
-  // Every click area and field says what it is, on the sheets not open as well.
+  // Every control and field says what it is, on the sheets not open as well. A click area or a
+  // slider is seen through the control it holds for the reader.
   makeEveryLoaded();
   std::vector<std::string> unnamed;
+  std::size_t controls = 0;
   std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
-    const bool control = at->inherits("QQuickMouseArea") || at->inherits("QQuickTextField") ||
-                         at->inherits("QQuickSlider") || at->inherits("QQuickComboBox");
-    if (control && !at->objectName().isEmpty()) {
+    if (at->inherits("zr::ui::AccessibleControl") || at->inherits("QQuickTextField")) {
+      ++controls;
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(at);
       if (!accessible || accessible->text(QAccessible::Name).isEmpty())
-        unnamed.push_back(at->objectName().toStdString());
+        unnamed.push_back(
+            (at->objectName().isEmpty() ? at->parentItem() : at)->objectName().toStdString());
     }
     for (QQuickItem* child : at->childItems()) walk(child);
   };
   walk(window_->contentItem());
   EXPECT_EQ(unnamed, std::vector<std::string>{});
-  QAccessibleInterface* zone2 = QAccessible::queryAccessibleInterface(item("b2_button"));
+  EXPECT_GT(controls, 60u);
+  QAccessibleInterface* zone2 = QAccessible::queryAccessibleInterface(
+      item("b2_button")->property("control").value<QQuickItem*>());
   ASSERT_NE(zone2, nullptr);
-  EXPECT_EQ(zone2->text(QAccessible::Name), QStringLiteral("Zone 2 客廳"));
+  EXPECT_EQ(zone2->text(QAccessible::Name), QStringLiteral("Zone 2 of MASTER, 客廳"));
   EXPECT_EQ(zone2->role(), QAccessible::Button);
 }
 

@@ -32,6 +32,8 @@ class ScreensTest : public AppWindowTest {
     EXPECT_EQ(shot.size(), QSize(844, 390) * window_->devicePixelRatio());
     EXPECT_TRUE(shot.save(kShots + file));
   }
+  // The reading the keys make; only the gestures page shows it.
+  QString tilt() { return QString::fromStdString(widget<Label>("tilt_text").text()); }
   std::vector<std::string> logged(const std::string& part) {
     std::vector<std::string> lines;
     for (auto& line : app_->host().log().take())
@@ -48,9 +50,9 @@ TEST_F(ScreensTest, DesktopTiltKeysGoToTheOverviewAndBack) {
   QTest::keyPress(window_, Qt::Key_Right, Qt::ControlModifier);
   ASSERT_TRUE(onScene(kOverviewSceneIndex));
   EXPECT_EQ(window_->size(), QSize(844, 390));
-  EXPECT_TRUE(waitFor([&] { return text("tilt_text") == QStringLiteral("x=1 y=0 z=0"); }));
+  EXPECT_TRUE(waitFor([&] { return tilt() == QStringLiteral("x=1 y=0 z=0"); }));
   QTest::keyRelease(window_, Qt::Key_Right, Qt::ControlModifier);
-  ASSERT_TRUE(waitFor([&] { return text("tilt_text") == QStringLiteral("x=0 y=0 z=-1"); }));
+  ASSERT_TRUE(waitFor([&] { return tilt() == QStringLiteral("x=0 y=0 z=-1"); }));
 
   ASSERT_TRUE(armed("手機側翻01"));
   QTest::keyPress(window_, Qt::Key_Left, Qt::ControlModifier);
@@ -61,7 +63,7 @@ TEST_F(ScreensTest, DesktopTiltKeysGoToTheOverviewAndBack) {
   QTest::qWait(100);
   EXPECT_EQ(app_->bridge().scene(), kMainSceneIndex);
   QTest::keyRelease(window_, Qt::Key_Left, Qt::ControlModifier);
-  ASSERT_TRUE(waitFor([&] { return text("tilt_text") == QStringLiteral("x=0 y=0 z=-1"); }));
+  ASSERT_TRUE(waitFor([&] { return tilt() == QStringLiteral("x=0 y=0 z=-1"); }));
   QTest::keyPress(window_, Qt::Key_Left, Qt::ControlModifier);
   ASSERT_TRUE(onScene(kGesturesSceneIndex));
   QTest::keyRelease(window_, Qt::Key_Left, Qt::ControlModifier);

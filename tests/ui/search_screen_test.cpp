@@ -80,7 +80,9 @@ TEST_F(SearchScreenTest, ASavedConnectionIsTypedKeptAndConnectedFromItsSheet) {
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("連線存取頁")); }));
   EXPECT_EQ(text("name02"), QStringLiteral("Living room"));
   EXPECT_EQ(text("IPname02"), QString::fromStdString(kSubnet.host(30)));
-  EXPECT_EQ(text("IPname01"), QStringLiteral("IP"));
+  // A saved connection with no address stored holds the store's placeholder, and says so.
+  EXPECT_EQ(widget<Label>("IPname01").text(), "IP");
+  EXPECT_EQ(text("IPname01"), QStringLiteral("No address"));
 
   QQuickItem* field = item(QStringLiteral("IPname_01_field"));
   field->forceActiveFocus();

@@ -13,16 +13,11 @@ const std::string kStartUp = "?11\n\r\n?11\n\r\n?11\n\r\n";
 
 class UnitsScreenTest : public AppWindowTest {
  protected:
-  // Picks `choice` from a zone-count drop-down as a user does: open it, step, confirm.
+  // Picks `choice` of a zone-count drop-down as a user does: a tap on its button.
   void choose(const QString& picker, int choice) {
-    reveal(picker);
-    click(picker);
-    ASSERT_TRUE(waitFor([&] {
-      return item(picker)->property("popup").value<QObject*>()->property("opened").toBool();
-    }));
-    const int from = item(picker)->property("currentIndex").toInt();
-    for (int step = from; step < choice; ++step) QTest::keyClick(window_, Qt::Key_Down);
-    QTest::keyClick(window_, Qt::Key_Return);
+    const QString button = picker + "_" + QString::number(choice);
+    reveal(button);
+    click(button);
     scrollToTop();
   }
 

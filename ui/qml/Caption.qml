@@ -6,4 +6,6 @@ Text {
     font.pixelSize: 12
     font.bold: true
     font.letterSpacing: 1.2
+    Accessible.name: text
+    Accessible.ignored: text === ""
 }

@@ -35,63 +35,64 @@ Card {
                 font.bold: true
             }
         }
-        Row {
-            spacing: 8
+        Repeater {
+            // The units' names, as the core keeps them for the connected amplifier, each with
+            // its zone count.
+            model: ["m1_1", "s1_1", "s2_1"]
 
-            Repeater {
-                // The units' names, as the core keeps them for the connected amplifier.
-                model: ["m1_1", "s1_1", "s2_1"]
+            Row {
+                id: unitRow
+                required property int index
+                required property string modelData
+                readonly property var name: Bridge.widgets[modelData]
+                readonly property string unitName: name ? name.text : ""
 
-                Column {
-                    required property int index
-                    required property string modelData
-                    readonly property string picker: "zonepickS" + (index + 1)
-                    readonly property var w: Bridge.widgets[picker]
-                    readonly property var name: Bridge.widgets[modelData]
-                    readonly property string unitName: name ? name.text : ""
+                width: parent.width
+                spacing: 10
 
-                    spacing: 4
-
-                    Caption {
-                        objectName: parent.modelData
-                        width: 102
-                        elide: Text.ElideRight
-                        text: parent.unitName
-                    }
-                    ZonePicker {
-                        width: 102
-                        widget: parent.picker
-                        operation: "切換" + (parent.index + 1)
-                        accessibleName: "Zones of " + parent.unitName
-                    }
+                Caption {
+                    objectName: unitRow.modelData
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(96, parent.width / 3)
+                    elide: Text.ElideRight
+                    text: unitRow.unitName
+                }
+                ZonePicker {
+                    width: parent.width - parent.spacing - Math.min(96, parent.width / 3)
+                    widget: "zonepickS" + (unitRow.index + 1)
+                    operation: "切換" + (unitRow.index + 1)
+                    what: unitRow.unitName
                 }
             }
         }
-        Item {
+        Flow {
             width: parent.width
-            height: 44
+            spacing: 8
 
             Item {
                 id: gear
                 width: 40
-                height: 40
-                anchors.verticalCenter: parent.verticalCenter
+                height: Theme.target
 
                 readonly property var widgets: Bridge.widgets
 
                 Image {
                     objectName: "齒輪停止動畫"
-                    anchors.fill: parent
+                    width: 40
                     source: "art/screen/gear.svg"
                     sourceSize.width: width
                     sourceSize.height: height
+                    height: 40
+                    anchors.verticalCenter: parent.verticalCenter
                     opacity: 0.5
                     visible: gear.widgets["齒輪停止動畫"].shown
                 }
                 Image {
                     id: turningGear
                     objectName: "齒輪開始動畫"
-                    anchors.fill: parent
+                    width: 40
+                    height: 40
+                    anchors.verticalCenter: parent.verticalCenter
                     source: "art/screen/gear.svg"
                     sourceSize.width: width
                     sourceSize.height: height
@@ -109,34 +110,24 @@ Card {
             }
             FlatButton {
                 id: search
-                anchors.left: gear.right
-                anchors.leftMargin: 10
-                anchors.verticalCenter: parent.verticalCenter
                 operation: "啟動提示視窗"
                 text: "Search"
             }
             FlatButton {
                 id: slotNames
-                anchors.left: search.right
-                anchors.leftMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
                 operation: "OnButtonPressed01_slots.open"
                 text: "Names"
+                accessibleName: "Names of the result slots"
             }
             // Every amplifier of the network at once, on a sheet of its own.
             FlatButton {
-                anchors.left: slotNames.right
-                anchors.leftMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
                 operation: "QuickScan.scan"
                 button: "quickScanButton"
                 text: "Scan all"
             }
         }
-        WidgetText {
+        SearchProgress {
             width: parent.width
-            widget: "載入中的IP顯示"
-            color: Theme.dim
         }
         Repeater {
             model: 3

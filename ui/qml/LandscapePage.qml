@@ -2,10 +2,14 @@ import QtQuick
 import ZoneRemote
 
 // A landscape page: its title, the way back to the main screen by button or tilt with a
-// blinking hint, the raw tilt reading, and the page's own content below.
+// blinking hint, the raw tilt reading where the page is about tilting, and the page's own
+// content below, scrolling where the window is short.
 Item {
     id: page
     required property string title
+    property bool showsTilt: false
+    // How tall the page's content is; it scrolls where the window is shorter.
+    property real contentHeight: 0
     default property alias content: body.data
 
     Item {
@@ -27,13 +31,19 @@ Item {
             anchors.left: back.right
             anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
+            anchors.right: hint.left
+            anchors.rightMargin: 14
+            elide: Text.ElideRight
             text: page.title
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             color: Theme.text
             font.family: Theme.font
             font.pixelSize: 22
             font.bold: true
         }
         ShownPanel {
+            id: hint
             anchors.right: reading.left
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
@@ -41,6 +51,7 @@ Item {
 
             Text {
                 text: "⟲ tilt left or Ctrl+Left to go back"
+                Accessible.name: text
                 color: Theme.accent
                 font.family: Theme.font
                 font.pixelSize: 13
@@ -51,16 +62,26 @@ Item {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             widget: "tilt_text"
+            visible: page.showsTilt
+            width: visible ? implicitWidth : 0
             color: Theme.dim
             font.pixelSize: 12
         }
     }
-    Item {
-        id: body
+    ScrollArea {
+        id: scroll
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
         anchors.margins: Theme.margin
+        contentHeight: body.height
+        interactive: contentHeight > height
+
+        Item {
+            id: body
+            width: scroll.width
+            height: Math.max(scroll.height, page.contentHeight)
+        }
     }
 }

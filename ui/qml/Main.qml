@@ -29,28 +29,43 @@ Window {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: Theme.margin
-        height: noticeText.implicitHeight + 2 * Theme.margin
+        height: Math.max(noticeText.implicitHeight, dismiss.height) + 2 * Theme.margin
         radius: 8
         color: Theme.card
         border.color: Theme.accent
         z: 1
+        // A screen reader tells it as it appears.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: Bridge.notice
+        Accessible.ignored: !visible
 
         Text {
             id: noticeText
             objectName: "noticeText"
-            anchors.fill: parent
+            anchors.left: parent.left
+            anchors.right: dismiss.left
+            anchors.verticalCenter: parent.verticalCenter
             anchors.margins: Theme.margin
             text: Bridge.notice
             color: Theme.text
             font.family: Theme.font
             wrapMode: Text.Wrap
         }
+        // A tap anywhere on the notice dismisses it too.
         MouseArea {
-            objectName: "noticeClose"
             anchors.fill: parent
             onClicked: notice.dismissed = true
-            Accessible.role: Accessible.Button
-            Accessible.name: "Dismiss the notice"
+        }
+        FlatButton {
+            id: dismiss
+            objectName: "noticeClose"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.margins: Theme.margin
+            operation: ""
+            text: "Dismiss"
+            accessibleName: "Dismiss the notice"
+            onActivated: notice.dismissed = true
         }
     }
     Component {

@@ -9,23 +9,23 @@ Item {
     focus: true
     Keys.onLeftPressed: Bridge.call("Example_Hand.Left_1")
     Keys.onRightPressed: Bridge.call("Example_Hand.Right_1")
+    Component.onCompleted: ScreenState.reconnecting = false
 
-    Flickable {
+    ScrollArea {
         anchors.fill: parent
         contentHeight: content.height + 2 * Theme.margin
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
 
         Column {
             id: content
-            x: Theme.margin
+            // A phone's width, centred, on a wide window.
+            width: Math.min(screen.width - 2 * Theme.margin, Theme.maxContentWidth)
+            x: (screen.width - width) / 2
             y: 12
-            width: screen.width - 2 * Theme.margin
             spacing: 14
 
             Item {
                 width: parent.width
-                height: 40
+                height: Theme.target
 
                 WidgetText {
                     id: deviceName
@@ -55,19 +55,25 @@ Item {
                 }
             }
             Row {
+                id: units
+                readonly property real each: (content.width - 2 * spacing) / 3
+
                 spacing: 11
 
                 UnitButton {
+                    width: units.each
                     widget: "masterbutton01"
                     label: "m1"
                     operation: "MASTER_machine"
                 }
                 UnitButton {
+                    width: units.each
                     widget: "masterbutton02"
                     label: "s1"
                     operation: "SLAVE1_machine"
                 }
                 UnitButton {
+                    width: units.each
                     widget: "masterbutton03"
                     label: "s2"
                     operation: "SLAVE2_machine"
@@ -82,6 +88,7 @@ Item {
                     image: "POWER_BUTTON_Image"
                     operation: "POWER_BUTTON"
                     caption: "POWER"
+                    checkedPicture: "POWER_ON_1"
                 }
                 ZoneButton {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -96,6 +103,8 @@ Item {
                     operation: "Mute_control"
                     button: "TT_MUTE_button"
                     caption: "MUTE"
+                    // The picture of a muted zone.
+                    checkedPicture: "Mute_OFF_1"
                 }
             }
             Item {
@@ -104,26 +113,33 @@ Item {
 
                 Grid {
                     id: zones
+                    readonly property real each: (content.width - 2 * columnSpacing) / 3
+
                     columns: 3
                     columnSpacing: 11
                     rowSpacing: 10
 
                     ZoneButton {
+                        width: zones.each
                         zone: 1
                     }
                     ZoneButton {
+                        width: zones.each
                         zone: 2
                     }
                     ZoneButton {
+                        width: zones.each
                         zone: 3
                     }
                     ZoneButton {
+                        width: zones.each
                         zone: 4
                     }
                     ShownPanel {
                         panel: "切換機器要關閉選項1"
 
                         ZoneButton {
+                            width: zones.each
                             zone: 5
                         }
                     }
@@ -131,6 +147,7 @@ Item {
                         panel: "切換機器要關閉選項2"
 
                         ZoneButton {
+                            width: zones.each
                             zone: 6
                         }
                     }
@@ -143,41 +160,49 @@ Item {
                 spacing: 10
 
                 FlatButton {
-                    width: 100
+                    width: 80
                     operation: "Example_Hand.Left_1"
                     text: "‹ Zone"
                     accessibleName: "Previous zone"
                 }
                 FlatButton {
-                    width: (content.width - 220)
+                    width: content.width - 180
                     operation: "OnButtonPressed.open"
                     text: "Rename zones"
                 }
                 FlatButton {
-                    width: 100
+                    width: 80
                     operation: "Example_Hand.Right_1"
                     text: "Zone ›"
                     accessibleName: "Next zone"
                 }
             }
             Row {
+                id: unitWide
+                readonly property real each: (content.width - 3 * spacing) / 4
+
                 spacing: 10
 
                 WideButton {
+                    width: unitWide.each
                     number: 7
                     caption: "ALL ZONES"
                 }
                 WideButton {
+                    width: unitWide.each
                     number: 8
                     caption: "ALL ON"
                 }
                 WideButton {
+                    width: unitWide.each
                     number: 9
                     caption: "ALL OFF"
                 }
                 WideButton {
+                    width: unitWide.each
                     number: 10
                     caption: "PARTY"
+                    checkable: true
                 }
             }
             VolumeCard {

@@ -1,4 +1,5 @@
 import QtQuick
+import ZoneRemote
 
 // The companion apps, this phone's address, a fresh reconnect, and the landscape pages by
 // button as well as by tilt.
@@ -41,6 +42,7 @@ Card {
                 width: (column.width - 10) / 2
                 operation: "切換場景01"
                 text: "Reconnect"
+                onCalling: ScreenState.reconnecting = true
             }
             FlatButton {
                 width: (column.width - 10) / 2
@@ -52,11 +54,6 @@ Card {
                 operation: "切換場景2"
                 text: "Shortcuts"
             }
-        }
-        WidgetText {
-            widget: "tilt_text"
-            color: Theme.dim
-            font.pixelSize: 12
         }
     }
 }

@@ -3,9 +3,14 @@ import QtQuick
 // Scene 1: what the app remembers, as the settings store holds it.
 LandscapePage {
     title: "Overview"
+    contentHeight: cards.tallest
 
     Row {
-        anchors.fill: parent
+        id: cards
+        readonly property real tallest: Math.max(device.implicitHeight, remembered.implicitHeight) + 2 * Theme.margin
+
+        width: parent.width
+        height: Math.max(parent.height, tallest)
         spacing: 12
 
         Card {
@@ -13,7 +18,10 @@ LandscapePage {
             height: parent.height
 
             Column {
-                anchors.fill: parent
+                id: device
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
                 anchors.margins: Theme.margin
                 spacing: 6
 
@@ -78,7 +86,10 @@ LandscapePage {
             height: parent.height
 
             Column {
-                anchors.fill: parent
+                id: remembered
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
                 anchors.margins: Theme.margin
                 spacing: 8
 
@@ -95,11 +106,12 @@ LandscapePage {
                         spacing: 10
 
                         WidgetText {
-                            width: 150
+                            width: (parent.parent.width - 10) * 0.45
                             widget: parent.slot
+                            text: Names.slotAddress(coreText)
                         }
                         WidgetText {
-                            width: 180
+                            width: (parent.parent.width - 10) * 0.55
                             widget: parent.slot + "_name"
                             color: Theme.dim
                         }
@@ -118,11 +130,11 @@ LandscapePage {
                         spacing: 10
 
                         WidgetText {
-                            width: 150
+                            width: (parent.parent.width - 10) * 0.45
                             widget: parent.saved
                         }
                         WidgetText {
-                            width: 180
+                            width: (parent.parent.width - 10) * 0.55
                             widget: parent.saved + "_address"
                             color: Theme.dim
                         }

@@ -10,6 +10,8 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Zone Remote"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             color: Theme.text
             font.family: Theme.font
             font.pixelSize: 26
@@ -17,7 +19,9 @@ Item {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Paused — back in a moment"
+            // Reconnect comes through this page to a fresh main screen.
+            text: ScreenState.reconnecting ? "Reconnecting…" : "Paused — back in a moment"
+            Accessible.name: text
             color: Theme.dim
             font.family: Theme.font
             font.pixelSize: 15

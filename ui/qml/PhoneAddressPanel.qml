@@ -13,7 +13,7 @@ Sheet {
             text: "ADDRESS"
         }
         WidgetText {
-            height: 40
+            height: Theme.target
             widget: "mobileIP"
             font.pixelSize: 18
             font.bold: true

@@ -1,9 +1,10 @@
 import QtQuick
 import ZoneRemote
 
-// Forwards a click to the core's operation of that name. A press held here also goes to the core
-// component that `hold` names, which times it. Tab reaches it and Space or Enter clicks it, and a
-// screen reader calls it by `accessibleName`.
+// Forwards a tap to the core's operation of that name. A press held here also goes to the core
+// component that `hold` names, which times it. Tab reaches it, Space or Enter presses it, and a
+// screen reader sees it by `accessibleName` with its state and presses it the same way: nothing
+// reaches the core from a control that cannot act.
 MouseArea {
     id: area
     required property string operation
@@ -12,45 +13,58 @@ MouseArea {
     property real radius: 12
     property string hold: ""
     property string accessibleName: operation
+    property string description: ""
+    property bool checkable: false
+    property bool checked: false
+    property bool selected: false
+    // The reader's and the keyboard's control, for tests and for the focus to move to.
+    readonly property alias control: control
+
+    // Just before and just after the operation is called, however the press came.
+    signal calling
+    signal activated
 
     function activate() {
-        Bridge.call(operation, argument)
+        calling();
+        if (operation !== "")
+            Bridge.call(operation, argument);
+        activated();
     }
     function forward(event) {
         if (hold !== "")
-            Bridge.pointer(hold, event)
+            Bridge.pointer(hold, event);
     }
 
     objectName: operation
     enabled: interactable
-    activeFocusOnTab: true
     onClicked: activate()
     onPressed: forward("down")
     onReleased: forward("up")
     onCanceled: forward("exit")
     onExited: if (pressed)
         forward("exit")
-    Keys.onSpacePressed: activate()
-    Keys.onReturnPressed: activate()
-    Keys.onEnterPressed: activate()
-    Accessible.role: Accessible.Button
-    Accessible.name: accessibleName
-    Accessible.focusable: true
-    Accessible.onPressAction: activate()
 
+    AccessibleControl {
+        id: control
+        anchors.fill: parent
+        name: area.accessibleName
+        description: area.description
+        checkable: area.checkable
+        checked: area.checked
+        selected: area.selected
+        onActivated: area.activate()
+        Keys.onSpacePressed: press()
+        Keys.onReturnPressed: press()
+        Keys.onEnterPressed: press()
+    }
     Rectangle {
         anchors.fill: parent
         radius: area.radius
         color: "#ffffff"
         opacity: area.pressed ? 0.14 : 0
     }
-    // Shows where the keyboard is.
-    Rectangle {
-        anchors.fill: parent
-        radius: area.radius
-        color: "transparent"
-        border.color: Theme.accent
-        border.width: 2
-        visible: area.activeFocus
+    FocusRing {
+        control: control
+        cornerRadius: area.radius
     }
 }

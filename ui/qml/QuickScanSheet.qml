@@ -31,7 +31,7 @@ Sheet {
     ListView {
         id: list
         width: parent.width
-        height: count * 48
+        height: count * (Theme.target + spacing)
         spacing: 8
         interactive: false
         model: sheet.shown ? parseInt(sheet.shown.text) : 0
@@ -43,7 +43,7 @@ Sheet {
 
             objectName: "quickScanRow" + number
             width: ListView.view.width
-            height: 40
+            height: Theme.target
             radius: 10
             color: Theme.field
             border.color: Theme.cardBorder
@@ -53,8 +53,9 @@ Sheet {
                 anchors.left: parent.left
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
-                width: 130
+                width: Math.min(implicitWidth, parent.width * 0.5)
                 widget: "quickScanAddress" + row.number
+                Accessible.ignored: true
             }
             WidgetText {
                 id: names
@@ -66,12 +67,13 @@ Sheet {
                 horizontalAlignment: Text.AlignRight
                 widget: "quickScanNames" + row.number
                 color: Theme.dim
+                Accessible.ignored: true
             }
             PressArea {
                 anchors.fill: parent
                 operation: "QuickScan.connect"
                 argument: String(row.number)
-                accessibleName: "Connect to " + address.text + " " + names.text
+                accessibleName: "Connect to " + address.text + (names.text !== "" ? ", " + names.text : "")
                 radius: 10
             }
         }
@@ -88,7 +90,7 @@ Sheet {
         }
         WidgetText {
             id: page
-            height: 40
+            height: Theme.target
             widget: "quickScanPage"
             color: Theme.dim
         }

@@ -1,12 +1,14 @@
 import QtQuick
 import ZoneRemote
 
-// Power and mute: a picture the core sets, and optionally a button widget that gates input.
+// Power and mute: a picture the core sets, and optionally a button widget that gates input. The
+// button reads as checked while the core shows `checkedPicture`.
 Item {
     id: root
     required property string image
     required property string operation
     required property string caption
+    required property string checkedPicture
     property string button: ""
     readonly property var gate: button === "" ? null : Bridge.widgets[button]
     readonly property bool interactable: gate ? gate.interactable : true
@@ -35,6 +37,8 @@ Item {
         operation: root.operation
         accessibleName: root.caption
         interactable: root.interactable
+        checkable: true
+        checked: Names.shows(root.image, root.checkedPicture)
         radius: 32
     }
 }

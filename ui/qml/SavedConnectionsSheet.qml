@@ -15,41 +15,47 @@ Sheet {
             required property int index
             readonly property string number: "0" + (index + 1)
 
+            width: parent.width
             spacing: 6
 
             Row {
+                width: parent.width
                 spacing: 10
 
                 WidgetText {
-                    width: 120
-                    height: 40
+                    width: (parent.width - connectButton.width - 20) * 0.5
+                    height: Theme.target
                     widget: "name" + entry.number
+                    text: Names.savedName(coreText, entry.index + 1)
                     font.bold: true
                 }
                 WidgetText {
-                    width: 130
-                    height: 40
+                    width: (parent.width - connectButton.width - 20) * 0.5
+                    height: Theme.target
                     widget: "IPname" + entry.number
+                    text: Names.savedAddress(coreText)
                     color: Theme.dim
                 }
                 FlatButton {
+                    id: connectButton
                     operation: "連線存取.Manual_connection_" + entry.number
                     text: "Connect"
                     accessibleName: "Connect to saved connection " + (entry.index + 1)
                 }
             }
             Row {
+                width: parent.width
                 spacing: 10
 
                 WidgetField {
-                    width: 120
+                    width: (parent.width - 10) * 0.45
                     widget: "name_" + entry.number
                     placeholderText: "New name"
                     accessibleName: "New name of saved connection " + (entry.index + 1)
                     finished: "連線存取.modifyDATA_name" + entry.number
                 }
                 WidgetField {
-                    width: 170
+                    width: (parent.width - 10) * 0.55
                     widget: "IPname_" + entry.number
                     placeholderText: "New address"
                     accessibleName: "New address of saved connection " + (entry.index + 1)
@@ -65,6 +71,7 @@ Sheet {
         color: Theme.dim
         font.family: Theme.font
         font.pixelSize: 12
+        Accessible.name: text
     }
     WidgetText {
         widget: "多重手動連線顯示"

@@ -13,11 +13,10 @@ Sheet {
         color: Theme.dim
         font.family: Theme.font
         font.pixelSize: 14
+        Accessible.name: text
     }
-    WidgetText {
+    SearchProgress {
         width: parent.width
-        widget: "載入中的IP顯示"
-        color: Theme.dim
     }
     Row {
         spacing: 10
@@ -27,7 +26,7 @@ Sheet {
             text: "FOUND"
         }
         WidgetText {
-            height: 40
+            height: Theme.target
             widget: "IP_000"
             font.bold: true
         }

@@ -1,8 +1,10 @@
 import QtQuick
 import ZoneRemote
 
-// A panel widget of the core as a sheet over the screen; it shows while the panel is shown.
-Item {
+// A panel widget of the core as a modal sheet over the screen; it shows while the panel is shown.
+// The keyboard moves into it when it opens and Tab goes round its controls only; Escape closes it
+// as its Close button does, and the keyboard goes back to the control that opened it.
+FocusScope {
     id: sheet
     required property string panel
     required property string title
@@ -10,10 +12,50 @@ Item {
     property string closeOperation: "Treble_Bass_FALSE"
     default property alias content: body.data
     readonly property var w: Bridge.widgets[panel]
+    // Where the keyboard was when the sheet opened.
+    property Item opener: null
+
+    function holds(item: Item): bool {
+        for (let up = item; up; up = up.parent)
+            if (up === sheet)
+                return true;
+        return false;
+    }
+    // The next control inside the sheet, going round.
+    function step(forward: bool) {
+        let next = Window.activeFocusItem;
+        for (let tries = 0; tries < 500; ++tries) {
+            next = next ? next.nextItemInFocusChain(forward) : null;
+            if (!next || holds(next))
+                break;
+        }
+        if (next)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+    }
 
     objectName: panel
     visible: w ? w.shown : false
     z: 10
+    focus: true
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title
+    Component.onCompleted: {
+        opener = Window.activeFocusItem;
+        closeButton.control.forceActiveFocus(Qt.PopupFocusReason);
+        step(true);
+    }
+    Component.onDestruction: if (opener)
+        opener.forceActiveFocus(Qt.PopupFocusReason)
+    // Keys that reach the sheet stay in it.
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Tab)
+            step(true);
+        else if (event.key === Qt.Key_Backtab)
+            step(false);
+        else if (event.key === Qt.Key_Escape)
+            closeButton.control.press();
+        event.accepted = true;
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -25,11 +67,11 @@ Item {
         }
     }
     Card {
-        anchors.left: parent.left
-        anchors.right: parent.right
+        anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.margins: 10
-        height: header.height + body.implicitHeight + 44
+        anchors.bottomMargin: 10
+        width: Math.min(parent.width - 20, Theme.maxContentWidth)
+        height: Math.min(parent.height - 20, header.height + body.implicitHeight + 44)
 
         Item {
             id: header
@@ -37,30 +79,46 @@ Item {
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.margins: Theme.margin
-            height: 40
+            height: Theme.target
 
             Text {
+                anchors.left: parent.left
+                anchors.right: closeButton.left
+                anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
                 text: sheet.title
+                elide: Text.ElideRight
                 color: Theme.text
                 font.family: Theme.font
                 font.pixelSize: 19
                 font.bold: true
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             FlatButton {
+                id: closeButton
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 operation: sheet.closeOperation
                 text: "Close"
+                accessibleName: "Close " + sheet.title
             }
         }
-        Column {
-            id: body
+        ScrollArea {
+            id: scroll
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: header.bottom
+            anchors.bottom: parent.bottom
             anchors.margins: Theme.margin
-            spacing: 12
+            contentHeight: body.implicitHeight
+            interactive: contentHeight > height
+
+            Column {
+                id: body
+                width: scroll.width
+                spacing: 12
+            }
         }
     }
 }

@@ -4,11 +4,14 @@ import QtQuick
 LandscapePage {
     id: page
     title: "Gestures and keys"
+    showsTilt: true
+    contentHeight: rows.implicitHeight
 
     readonly property var rows: [["Tilt right", "Ctrl+Right (hold)", "Overview"], ["Tilt left", "Ctrl+Left (hold)", "This page"], ["Tilt left on a landscape page", "Ctrl+Left (hold)", "Back to the main screen"], ["Swipe left or right over the zones", "", "The next or the previous zone"], ["Long press on a zone", "", "Rename the zones"]]
 
     Column {
-        anchors.fill: parent
+        id: rows
+        width: parent.width
         spacing: 8
 
         Repeater {
@@ -20,23 +23,30 @@ LandscapePage {
                 spacing: 12
 
                 Text {
-                    width: 270
+                    width: (parent.parent.width - 24) * 0.4
+                    wrapMode: Text.WordWrap
                     text: parent.modelData[0]
+                    Accessible.name: text
                     color: Theme.text
                     font.family: Theme.font
                     font.pixelSize: 15
                 }
                 Text {
-                    width: 160
+                    width: (parent.parent.width - 24) * 0.25
+                    wrapMode: Text.WordWrap
                     text: parent.modelData[1]
+                    Accessible.name: text
+                    Accessible.ignored: text === ""
                     color: Theme.accent
                     font.family: Theme.font
                     font.pixelSize: 15
                     font.bold: true
                 }
                 Text {
-                    width: 260
+                    width: (parent.parent.width - 24) * 0.35
+                    wrapMode: Text.WordWrap
                     text: parent.modelData[2]
+                    Accessible.name: text
                     color: Theme.dim
                     font.family: Theme.font
                     font.pixelSize: 15
@@ -47,6 +57,7 @@ LandscapePage {
             width: parent.width
             wrapMode: Text.WordWrap
             text: "A page follows a tilt two seconds after it opens. A tilt still held when a page opens counts once it has been let go. Every gesture also has a button: Overview and Shortcuts on the main screen, Back on these pages."
+            Accessible.name: text
             color: Theme.dim
             font.family: Theme.font
             font.pixelSize: 13

@@ -14,11 +14,13 @@ Sheet {
             required property int index
             readonly property int number: index + 1
 
+            width: parent.width
             spacing: 4
 
             WidgetText {
-                width: 300
+                width: parent.width
                 widget: "toggle_button_IP" + slot.number + "_ck_Text"
+                text: Names.slotAddress(coreText)
                 color: Theme.dim
                 font.pixelSize: 12
             }

@@ -1,12 +1,14 @@
 import QtQuick
+import ZoneRemote
 
-// One result slot of the search: the address found and the slot's name. A tap connects to it;
-// holding it opens the slot names.
+// One result slot of the search: the address found and the slot's name; a slot with nothing in
+// it says so. A tap connects to it; holding it opens the slot names.
 Rectangle {
     id: row
     required property int slot
+    readonly property bool empty: Names.slotAddress(address.coreText) === "Empty slot"
 
-    height: 40
+    height: Theme.target
     radius: 10
     color: Theme.field
     border.color: Theme.cardBorder
@@ -17,14 +19,18 @@ Rectangle {
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         text: row.slot
+        Accessible.ignored: true
     }
     WidgetText {
         id: address
         anchors.left: number.right
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        width: 120
+        width: Math.min(implicitWidth, parent.width - 60)
         widget: "toggle_button_IP" + row.slot + "_Text"
+        text: Names.slotAddress(coreText)
+        color: row.empty ? Theme.dim : Theme.text
+        Accessible.ignored: true
     }
     WidgetText {
         id: name
@@ -35,13 +41,15 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignRight
         widget: "IP" + row.slot + "_NAME_text"
+        visible: !row.empty
         color: Theme.dim
+        Accessible.ignored: true
     }
     PressArea {
         anchors.fill: parent
         operation: "Manually_IP0" + row.slot
         hold: "OnButtonPressed01_slots"
-        accessibleName: "Connect to slot " + row.slot + " " + address.text + " " + name.text
+        accessibleName: "Slot " + row.slot + ", " + address.text + (row.empty ? "" : ", " + name.text.trim())
         radius: 10
     }
 }

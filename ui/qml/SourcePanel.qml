@@ -5,6 +5,7 @@ Sheet {
     title: "Source"
 
     Grid {
+        width: parent.width
         columns: 3
         spacing: 10
 
@@ -12,10 +13,12 @@ Sheet {
             model: 6
 
             Item {
+                id: choice
                 required property int index
                 readonly property int source: index + 1
+                readonly property string given: Names.sourceName(Names.text("source" + source))
 
-                width: 106
+                width: (parent.width - 20) / 3
                 height: 56
 
                 WidgetImage {
@@ -28,11 +31,14 @@ Sheet {
                     horizontalAlignment: Text.AlignHCenter
                     widget: "source" + parent.source
                     font.bold: true
+                    Accessible.ignored: true
                 }
                 PressArea {
                     anchors.fill: parent
-                    operation: "source" + parent.source + "_1_CK"
-                    accessibleName: "Source " + parent.source
+                    operation: "source" + choice.source + "_1_CK"
+                    accessibleName: "Source " + choice.source + (choice.given !== "" ? ", " + choice.given : "")
+                    checkable: true
+                    checked: Names.shows("image_CH" + choice.source, "CH_true")
                 }
             }
         }
@@ -51,13 +57,14 @@ Sheet {
         }
         WidgetText {
             widget: "CH_text1"
-            width: 200
+            width: parent.parent.width - 160
         }
     }
     Caption {
         text: "SOURCE NAMES"
     }
     Grid {
+        width: parent.width
         columns: 2
         columnSpacing: 10
         rowSpacing: 8
@@ -68,7 +75,7 @@ Sheet {
             WidgetField {
                 required property int index
 
-                width: 161
+                width: (parent.width - 10) / 2
                 widget: "mainInputField_" + (index + 1)
                 finished: "source" + (index + 1) + "_CK"
                 placeholderText: "Source " + (index + 1)

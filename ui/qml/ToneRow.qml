@@ -19,7 +19,7 @@ Item {
     }
 
     width: parent ? parent.width : 0
-    height: 76
+    height: 90
 
     Caption {
         anchors.left: parent.left
@@ -31,6 +31,7 @@ Item {
         anchors.top: parent.top
         objectName: row.widget + "_setting"
         text: row.setting
+        Accessible.name: row.caption + " " + text
         color: row.offset === 0 ? Theme.dim : Theme.accent
         font.family: Theme.font
         font.pixelSize: 14
@@ -41,7 +42,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.topMargin: 18
+        anchors.topMargin: 20
         widget: row.widget
         accessibleName: row.caption
     }

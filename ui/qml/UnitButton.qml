@@ -11,7 +11,7 @@ Item {
     readonly property var name: Bridge.widgets[label]
 
     implicitWidth: 112
-    implicitHeight: 44
+    implicitHeight: Theme.target
 
     Image {
         objectName: root.widget
@@ -26,6 +26,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         widget: root.label
         font.bold: true
+        Accessible.ignored: true
     }
     PressArea {
         anchors.fill: parent
@@ -33,6 +34,7 @@ Item {
         hold: "OnButtonPressed01_units"
         accessibleName: "Unit " + (root.name ? root.name.text : "")
         interactable: root.w ? root.w.interactable : false
+        selected: Names.shows(root.widget, "MASTER_ON")
         radius: height / 2
     }
 }

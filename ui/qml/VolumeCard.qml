@@ -1,36 +1,47 @@
 import QtQuick
+import ZoneRemote
 
+// The volume: its number, the level meter, and the slider below them, each in a row of its own.
 Card {
-    implicitHeight: 150
+    implicitHeight: column.implicitHeight + 2 * Theme.margin
 
-    Caption {
+    Column {
+        id: column
         anchors.left: parent.left
+        anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: Theme.margin
-        text: "VOLUME"
-    }
-    WidgetText {
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.rightMargin: Theme.margin
-        anchors.topMargin: 6
-        widget: "VO_CK_TEXT"
-        font.pixelSize: 40
-        font.bold: true
-    }
-    WidgetImage {
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 62
-        width: parent.width - 2 * Theme.margin
-        height: width * 24 / 340
-        widget: "VO_CK_image_ALL"
-    }
-    LevelSlider {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 10
-        widget: "Slider1"
-        accessibleName: "Volume"
+        spacing: 8
+
+        Item {
+            width: parent.width
+            height: number.implicitHeight
+
+            Caption {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                text: "VOLUME"
+            }
+            WidgetText {
+                id: number
+                anchors.right: parent.right
+                widget: "VO_CK_TEXT"
+                spoken: "Volume level " + text
+                font.pixelSize: 40
+                font.bold: true
+            }
+        }
+        WidgetImage {
+            width: parent.width
+            // The meter keeps its proportions but never grows taller than on a phone.
+            height: Math.min(width * 24 / 340, 26)
+            fillMode: Image.PreserveAspectFit
+            widget: "VO_CK_image_ALL"
+        }
+        LevelSlider {
+            width: parent.width
+            widget: "Slider1"
+            accessibleName: "Volume"
+        }
     }
 }

@@ -1,12 +1,15 @@
 import QtQuick
 import ZoneRemote
 
-// Buttons 7 to 10 act on the whole unit. The core colours their labels but never names them.
+// Buttons 7 to 10 act on the whole unit. The core colours their labels but never names them; a
+// button reads as selected or checked while the core shows its "on" picture.
 Item {
     id: root
     required property int number
     required property string caption
+    property bool checkable: false
     readonly property var label: Bridge.widgets["Text_b" + number]
+    readonly property bool on: Names.shows("image_b" + number, "image_b" + number + "_on")
 
     implicitWidth: 82
     implicitHeight: 56
@@ -20,6 +23,8 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 7
+        width: Math.min(implicitWidth, parent.width - 8)
+        elide: Text.ElideRight
         text: root.caption
         color: root.label ? root.label.colour : Theme.text
         font.family: Theme.font
@@ -30,6 +35,9 @@ Item {
         anchors.fill: parent
         operation: "b" + root.number + "_button"
         accessibleName: root.caption
+        checkable: root.checkable
+        checked: root.checkable && root.on
+        selected: !root.checkable && root.on
         radius: 14
     }
 }

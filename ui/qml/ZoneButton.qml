@@ -2,7 +2,7 @@ import QtQuick
 import ZoneRemote
 
 // A zone button, or with zone 11 the header that names the selected zone. Holding a zone button
-// opens the zone names.
+// opens the zone names. A screen reader hears the zone, its unit and the name the user gave it.
 Item {
     id: root
     required property int zone
@@ -25,12 +25,14 @@ Item {
         coreColour: true
         font.pixelSize: root.textSize
         font.bold: true
+        Accessible.ignored: true
     }
     PressArea {
         anchors.fill: parent
         operation: "b" + root.zone + "_button"
         hold: root.zone === 11 ? "" : "OnButtonPressed"
-        accessibleName: root.zone === 11 ? "Selected zone " + root.name : "Zone " + root.zone + " " + root.name
+        accessibleName: root.zone === 11 ? "Selected zone, " + root.name : Names.zone(root.zone, root.name)
+        selected: Names.shows("image_b" + root.zone, "Sprite_true")
         radius: 16
     }
 }

@@ -1,44 +1,34 @@
 import QtQuick
 import ZoneRemote
-import QtQuick.Controls.Basic
 
-// A drop-down widget of the core; a choice goes back, then `operation` runs.
-ComboBox {
+// A zone-count drop-down of the core (item 0 six zones, item 1 four) shown as a button per
+// choice, so a finger, the keyboard and a screen reader each pick one with a press; a choice
+// goes back, then `operation` runs.
+Row {
     id: picker
     required property string widget
     required property string operation
-    property string accessibleName: widget
+    // What the choices are of, for a screen reader.
+    property string what: ""
     readonly property var w: Bridge.widgets[widget]
+    readonly property int currentIndex: w ? w.item : 0
+    readonly property string currentText: w && currentIndex >= 0 && currentIndex < w.options.length ? w.options[currentIndex] : ""
 
     objectName: widget
-    model: w ? w.options : []
-    currentIndex: w ? w.item : 0
-    font.family: Theme.font
-    font.pixelSize: 13
-    implicitHeight: 38
-    Accessible.name: accessibleName
-    onActivated: function (item) {
-        Bridge.setItem(widget, item)
-        Bridge.call(operation)
-    }
+    spacing: 8
 
-    contentItem: Text {
-        leftPadding: 10
-        text: picker.displayText
-        color: Theme.text
-        font: picker.font
-        verticalAlignment: Text.AlignVCenter
+    ZoneChoice {
+        width: (picker.width - picker.spacing) / 2
+        widget: picker.widget
+        choice: 0
+        what: picker.what
+        operation: picker.operation
     }
-    indicator: Text {
-        x: picker.width - width - 10
-        anchors.verticalCenter: parent.verticalCenter
-        text: "▾"
-        color: Theme.accent
-        font.pixelSize: 14
-    }
-    background: Rectangle {
-        radius: 10
-        color: Theme.field
-        border.color: picker.pressed ? Theme.accent : Theme.cardBorder
+    ZoneChoice {
+        width: (picker.width - picker.spacing) / 2
+        widget: picker.widget
+        choice: 1
+        what: picker.what
+        operation: picker.operation
     }
 }
