@@ -74,6 +74,7 @@ stage asan "test suite under AddressSanitizer and UndefinedBehaviorSanitizer" su
 stage tsan "test suite under ThreadSanitizer" suite tsan
 stage qmllint "QML lint, warnings as errors" qml_lint
 stage format "clang-format of every C++ file" format_check
+stage a11y "the screens through the accessibility bus (skips where it cannot start)" bash -c 'build/dev/tests/private_network tests/a11y/run.sh build/dev; rc=$?; ((rc == 0 || rc == 77))'
 stage layers "include graph: no folder includes one on a floor above it, no cycle" scripts/check_layers.py
 stage fuzz "every fuzz target, a fixed number of runs from its seeds" scripts/fuzz.sh --check
 stage package "Debian package, lintian, install into a clean Debian root" package

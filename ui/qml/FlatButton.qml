@@ -47,6 +47,7 @@ Rectangle {
         argument: root.argument
         accessibleName: root.accessibleName
         interactable: root.interactable
+        gate: root.button
         onCalling: root.calling()
         onActivated: root.activated()
     }

@@ -10,6 +10,9 @@ MouseArea {
     required property string operation
     property string argument: ""
     property bool interactable: true
+    // The button widget of the core that locks this control, if one does: the core refuses a
+    // press while it takes no input, however the press came.
+    property string gate: ""
     property real radius: 12
     property string hold: ""
     property string accessibleName: operation
@@ -26,7 +29,9 @@ MouseArea {
 
     function activate() {
         calling();
-        if (operation !== "")
+        if (gate !== "")
+            Bridge.press(gate, operation, argument);
+        else if (operation !== "")
             Bridge.call(operation, argument);
         activated();
     }
@@ -47,6 +52,8 @@ MouseArea {
     AccessibleControl {
         id: control
         anchors.fill: parent
+        // A mouse area's own switch only stops the pointer; this one stops the rest.
+        enabled: area.interactable
         name: area.accessibleName
         description: area.description
         checkable: area.checkable

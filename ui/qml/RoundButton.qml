@@ -37,6 +37,7 @@ Item {
         operation: root.operation
         accessibleName: root.caption
         interactable: root.interactable
+        gate: root.button
         checkable: true
         checked: Names.shows(root.image, root.checkedPicture)
         radius: 32

@@ -34,6 +34,7 @@ Item {
         hold: "OnButtonPressed01_units"
         accessibleName: "Unit " + (root.name ? root.name.text : "")
         interactable: root.w ? root.w.interactable : false
+        gate: root.widget
         selected: Names.shows(root.widget, "MASTER_ON")
         radius: height / 2
     }

@@ -1,0 +1,238 @@
+"""Drives Zone Remote through the AT-SPI bus as a screen reader does, and checks what amp-sim
+received. Run by run.sh inside a private D-Bus session; prints 'N passed, N failed'."""
+
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+BUILD, WORK = sys.argv[1], sys.argv[2]
+AMP = "127.0.77.1"
+STORE = os.path.join(WORK, "settings.db")
+AMP_LOG = os.path.join(WORK, "amp-sim.log")
+
+passed = 0
+failures = []
+
+
+def check(condition, what):
+    global passed
+    if condition:
+        passed += 1
+    else:
+        failures.append(what)
+        print("FAILED: " + what, flush=True)
+
+
+def wait_for(condition, seconds=10.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return condition()
+
+
+def received():
+    with open(AMP_LOG, encoding="utf-8") as log:
+        return [line.split(": ", 1)[1].rstrip("\n") for line in log if ": " in line]
+
+
+def states(node):
+    # Asked afresh each time, not from the client's cache.
+    node.clearCache()
+    return {pyatspi.stateToString(s) for s in node.getState().getStates()}
+
+
+def shown(node):
+    """What a reader meets on the screen now: every node under `node`, also those scrolled out
+    of the window, which a reader reaches by moving on."""
+    found = []
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is None or "defunct" in states(child):
+            continue
+        found.append(child)
+        found.extend(shown(child))
+    return found
+
+
+def find(app, role, name):
+    for node in shown(app):
+        if node.getRoleName() == role and node.name == name:
+            return node
+    return None
+
+
+def wait_node(app, role, name, seconds=10.0):
+    node = None
+
+    def there():
+        nonlocal node
+        node = find(app, role, name)
+        return node is not None
+
+    wait_for(there, seconds)
+    return node
+
+
+def press(node):
+    actions = node.queryAction()
+    for index in range(actions.nActions):
+        if actions.getName(index) == "Press":
+            actions.doAction(index)
+            return
+    raise AssertionError("no Press action on " + node.name)
+
+
+# Every control and text a reader meets has a role a reader knows and a name; controls say
+# whether they can act.
+READABLE = {"push button", "slider", "label", "text", "heading", "dialog", "alert"}
+
+
+def check_readable(app, where):
+    nodes = shown(app)
+    check(len(nodes) > 10, where + ": the reader meets the screen's controls")
+    for node in nodes:
+        role = node.getRoleName()
+        if role in ("frame", "filler", "panel"):
+            continue
+        check(role in READABLE, "%s: %r has the role %s" % (where, node.name, role))
+        check(node.name.strip() != "", "%s: a %s has a name" % (where, role))
+        if role in ("push button", "slider"):
+            check("focusable" in states(node) or "enabled" not in states(node),
+                  "%s: %r takes the focus or reports disabled" % (where, node.name))
+
+
+def start():
+    subprocess.run([os.path.join(BUILD, "headless/zone-remote-headless"), "--store", STORE,
+                    "--seed", "IP_CK=" + AMP, "--seed", "mobile_phone_IP=" + AMP,
+                    "--seed", "min_bt12=Porch", "--seed", "source14=Tuner"],
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
+    amp = subprocess.Popen([os.path.join(BUILD, "sim/amp-sim"), "--bind", AMP, "--log"],
+                           stdout=open(AMP_LOG, "w"), stderr=subprocess.STDOUT)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QUICK_BACKEND="software",
+               QT_QPA_PLATFORM="xcb", ZONE_REMOTE_LOOPBACK_ONLY="1")
+    app = subprocess.Popen([os.path.join(BUILD, "ui/zone-remote"), "--store", STORE,
+                            "--phone-address", AMP], env=env,
+                           stdout=open(os.path.join(WORK, "app.log"), "w"),
+                           stderr=subprocess.STDOUT)
+    return amp, app
+
+
+def application():
+    found = None
+
+    def listed():
+        nonlocal found
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            child = desktop.getChildAtIndex(index)
+            if child is not None and child.name == "zone-remote":
+                found = child
+                return True
+        return False
+
+    wait_for(listed, 20)
+    return found
+
+
+def main_screen(app):
+    # Zone 1 is off: its status has disabled the volume slider.
+    volume = wait_node(app, "slider", "Volume")
+    check(volume is not None, "the volume slider is read as a slider named Volume")
+    check(wait_for(lambda: "enabled" not in states(volume)), "the volume of an off zone is disabled")
+    check_readable(app, "main screen")
+    for role, name, state in [("push button", "Zone 1 of MASTER", "selected"),
+                              ("push button", "Unit MASTER", "selected"),
+                              ("push button", "6 ZONES for MASTER", "checked")]:
+        node = find(app, role, name)
+        check(node is not None and state in states(node), "%s reads as %s" % (name, state))
+    for role, name in [("label", "VOLUME"), ("label", "Volume level 10"), ("label", "AMPLIFIER"),
+                       ("label", AMP), ("label", "MORE")]:
+        check(find(app, role, name) is not None, "the text %r is read" % name)
+    power = find(app, "push button", "POWER")
+    check("checked" not in states(power), "POWER of an off zone is not checked")
+    value = volume.queryValue()
+    check((value.minimumValue, value.maximumValue, value.minimumIncrement) == (0, 38, 1),
+          "the volume slider's range is 0 to 38 in whole steps")
+
+    # Zone 2 is off too: once its status is in, what depends on power is disabled.
+    zone2 = find(app, "push button", "Zone 2 of MASTER, Porch")
+    press(zone2)
+    check(wait_for(lambda: "?12" in received()), "zone 2 pressed through the bus sends ?12")
+    check(wait_for(lambda: "selected" in states(zone2)), "zone 2 then reads as selected")
+    mute = find(app, "push button", "MUTE")
+    check(wait_for(lambda: "enabled" not in states(mute)), "MUTE of an off zone reads as disabled")
+
+    # A disabled control does nothing, whatever the reader asks.
+    sent = len(received())
+    press(mute)
+    press(find(app, "push button", "Tone"))
+    value.currentValue = 25
+    time.sleep(0.5)
+    check(received()[sent:] == [], "a press of MUTE and Tone and a value on the disabled volume "
+          "slider send nothing: %r" % received()[sent:])
+    check(find(app, "dialog", "Tone") is None, "the disabled Tone button opens nothing")
+
+    press(power)
+    check(wait_for(lambda: "<12PR01" in received()), "POWER pressed through the bus sends <12PR01")
+    check(wait_for(lambda: "checked" in states(power)), "POWER reads as checked once the zone is on")
+    check(wait_for(lambda: "enabled" in states(volume)), "the volume is enabled once the zone is on")
+    value.currentValue = 25
+    check(wait_for(lambda: "<12VO25" in received()), "volume 25 set through the bus sends <12VO25")
+    check(wait_node(app, "label", "Volume level 25") is not None, "the level shown follows")
+    check(volume.queryValue().currentValue == 25, "the slider reads 25")
+    actions = volume.queryAction()
+    for index in range(actions.nActions):
+        if actions.getName(index) == "Increase":
+            actions.doAction(index)
+    check(wait_for(lambda: "<12VO26" in received()), "Increase through the bus sends <12VO26")
+
+
+def source_sheet(app):
+    press(find(app, "push button", "Source"))
+    sheet = wait_node(app, "dialog", "Source")
+    check(sheet is not None, "the source panel is read as a dialog named Source")
+    check_readable(app, "source panel")
+    tuner = find(app, "push button", "Source 4, Tuner")
+    check(tuner is not None, "source 4 is read with its name, Tuner")
+    first = find(app, "push button", "Source 1")
+    check(first is not None and "checked" in states(first), "the source playing reads as checked")
+    check(find(app, "label", "NOW PLAYING") is not None, "NOW PLAYING is read")
+    press(tuner)
+    check(wait_for(lambda: "<12CH04" in received()), "source 4 pressed through the bus sends <12CH04")
+    check(wait_for(lambda: "checked" in states(tuner)), "source 4 then reads as checked")
+    press(find(app, "push button", "Close Source"))
+    check(wait_for(lambda: find(app, "dialog", "Source") is None), "Close closes the sheet")
+
+
+def overview(app):
+    press(find(app, "push button", "Overview"))
+    check(wait_node(app, "heading", "Overview") is not None, "the overview's title is a heading")
+    check_readable(app, "overview")
+    for name in ["DEVICE", "SOURCES", "SEARCH RESULTS", "SAVED CONNECTIONS", "THIS PHONE"]:
+        check(find(app, "label", name) is not None, "the overview reads %s" % name)
+    check(find(app, "push button", "‹ Back") is not None, "the overview's Back button is read")
+
+
+amp, app_process = start()
+try:
+    app = application()
+    check(app is not None, "the app is on the accessibility bus")
+    if app is not None:
+        main_screen(app)
+        source_sheet(app)
+        overview(app)
+finally:
+    app_process.terminate()
+    app_process.wait(10)
+    amp.terminate()
+    amp.wait(10)
+
+print("%d passed, %d failed" % (passed, len(failures)))
+if failures:
+    print("amp-sim received: %r" % received())
+sys.exit(1 if failures else 0)
