@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <istream>
+#include <iterator>
 #include <limits>
 #include <ostream>
+#include <type_traits>
+#include <variant>
 
 #include "controller/control_v1.hpp"
 #include "controller/fields.hpp"
