@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "app_window.hpp"
+#include "recording_relay.hpp"
+#include "sim/amp_server.hpp"
+#include "support/recording_amplifiers.hpp"
+
+namespace zr::ui {
+namespace {
+
+// Zone 1 asked for on the first frame, then twice by the unit refresh 0.5 s after scene start.
+const std::string kStartUp = "?11\n\r\n?11\n\r\n?11\n\r\n";
+
+class KeyboardTest : public AppWindowTest {
+ protected:
+  // The item that takes the keyboard for a click area or a slider.
+  QQuickItem* control(const QString& name) {
+    const char* property = item(name)->inherits("QQuickSlider") ? "reader" : "control";
+    return item(name)->property(property).value<QQuickItem*>();
+  }
+  static bool inside(QQuickItem* at, QQuickItem* container) {
+    for (; at; at = at->parentItem())
+      if (at == container) return true;
+    return false;
+  }
+};
+
+TEST_F(KeyboardTest, ASheetTakesTheKeyboardAndGivesItBackOnEscape) {
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.43.1"}));
+  open("127.0.43.1");
+  ASSERT_TRUE(waitFor([&] { return onMainScreen() && controller().Tcp_ck.get(); }));
+  QQuickItem* opener = control("OnButtonPressed.open");
+  opener->forceActiveFocus(Qt::TabFocusReason);
+  QTest::keyClick(window_, Qt::Key_Space);
+  ASSERT_TRUE(waitFor([&] { return shown("p3"); }));
+
+  QQuickItem* sheet = item("p3");
+  EXPECT_TRUE(inside(window_->activeFocusItem(), sheet));
+  QTest::keyClick(window_, Qt::Key_Escape);
+  ASSERT_TRUE(waitFor([&] { return !shown("p3"); }));
+  EXPECT_EQ(window_->activeFocusItem(), opener);
+}
+
+TEST_F(KeyboardTest, UpOnTheVolumeSendsTheNextLevelAndHomeTheLowest) {
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.43.11"}));
+  amp.server().apply("127.0.43.11", "<11PR01");
+  amp.server().apply("127.0.43.11", "<11VO12");
+  testing::RecordingRelay relay("127.0.43.10", "127.0.43.11", 8080);
+  open("127.0.43.10");
+  ASSERT_TRUE(waitFor([&] {
+    return onMainScreen() && relay.sent() == kStartUp && controller().音量鎖 &&
+           widget<Slider>("Slider1").enabled() && widget<Slider>("Slider1").value() == 12.0;
+  }));
+
+  control("Slider1")->forceActiveFocus(Qt::TabFocusReason);
+  QTest::keyClick(window_, Qt::Key_Up);
+  ASSERT_TRUE(waitFor([&] { return relay.sent() == kStartUp + "<11VO13\n\r\n"; }));
+  EXPECT_EQ(text("VO_CK_TEXT"), QStringLiteral("13"));
+  EXPECT_EQ(item("Slider1")->property("value").toDouble(), 13.0);
+  QTest::keyClick(window_, Qt::Key_End);
+  ASSERT_TRUE(waitFor([&] { return relay.sent().ends_with("<11VO38\n\r\n"); }));
+  EXPECT_TRUE(waitFor([&] { return amp.server().zone("127.0.43.11", '1', 1).volume == "38"; }));
+}
+
+}  // namespace
+}  // namespace zr::ui
