@@ -163,6 +163,29 @@ TEST_F(ScriptDriverTest, AVerbWithTooFewOrTooManyWordsOrAnUnknownArgumentRunsNot
   }
 }
 
+TEST_F(ScriptDriverTest, FocusEventsReachTheSceneAsTheAppsOwnDo) {
+  const std::vector<std::pair<std::string, std::string>> kEvents = {
+      {"unfocus", "01 hasFocus:False"}, {"focus", "01 hasFocus:True"}};
+  for (const auto& [event, line] : kEvents) {
+    app.log.take();
+    EXPECT_EQ(run("app " + event + "\nlog\n"), 0) << errors();
+    EXPECT_EQ(out(), "{\"log\":\"" + line + "\"}\n") << event;
+  }
+}
+
+// A zone that is off has its sliders disabled: a script's edit is refused as the screen's is, and
+// nothing reaches the device.
+TEST_F(ScriptDriverTest, ASliderOfAZoneThatIsOffRefusesTheEditAndSendsNothing) {
+  app.runFor(0.9);
+  ASSERT_EQ(c().read_power.get(), "0");
+  wire();
+  EXPECT_EQ(run("set Slider1 20\n"), 0) << errors();
+  EXPECT_NE(out().find("\"ok\":false"), std::string::npos) << out();
+  app.runFor(0.5);
+  EXPECT_EQ(wire(), "");
+  EXPECT_NE(app.widget<Slider>("Slider1").value(), 20);
+}
+
 TEST_F(ScriptDriverTest, ADropdownTakesOnlyAWholeItemNumber) {
   EXPECT_EQ(run("set zonepickS3 1e300\n"), 2);
   EXPECT_EQ(errors(), "line 1: not a whole number: 1e300\n");
