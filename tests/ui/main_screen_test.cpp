@@ -72,6 +72,41 @@ TEST_F(MainScreenTest, ZoneThreeThenVolumeDragGoOnTheWireAndShow) {
   EXPECT_TRUE(shot.save(QStringLiteral(ZR_SCREENSHOT_PATH)));
 }
 
+// A status that switches the zone off mid-drag disables the slider: the rest of the drag sends
+// no volume line.
+TEST_F(MainScreenTest, AVolumeDragStopsSendingOnceAStatusSwitchesTheZoneOff) {
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.40.31"}));
+  amp.server().apply("127.0.40.31", "<13PR01");
+  amp.server().apply("127.0.40.31", "<13VO12");
+  testing::RecordingRelay relay("127.0.40.30", "127.0.40.31", 8080);
+  open("127.0.40.30");
+  ASSERT_TRUE(statusShown("POWER_OFF_1"));
+  click("b3_button");
+  ASSERT_TRUE(statusShown("POWER_ON_1"));
+
+  QTest::mousePress(window_, Qt::LeftButton, {}, sliderPoint("Slider1", 12));
+  QTest::mouseMove(window_, sliderPoint("Slider1", 16));
+  ASSERT_TRUE(waitFor([&] { return amp.server().zone("127.0.40.31", '1', 3).volume == "16"; }));
+  amp.server().apply("127.0.40.31", "<13PR00");
+  ASSERT_EQ(app_->host().call(kControllerName + std::string(".b3_button")), std::nullopt);
+  // Past the slider lock's 0.5 s too, so only the disabled slider keeps the drag quiet.
+  ASSERT_TRUE(statusShown("POWER_OFF_1"));
+  ASSERT_FALSE(widget<Slider>("Slider1").enabled());
+  QTest::mouseMove(window_, sliderPoint("Slider1", 20));
+  QTest::mouseMove(window_, sliderPoint("Slider1", 24));
+  QTest::mouseRelease(window_, Qt::LeftButton, {}, sliderPoint("Slider1", 24));
+  // Lines keep their order on the link: once this query is in, any volume line would be too.
+  const auto queried = amp.server().received("127.0.40.31").size();
+  ASSERT_EQ(app_->host().call(kControllerName + std::string(".b3_button")), std::nullopt);
+  ASSERT_TRUE(waitFor([&] { return amp.server().received("127.0.40.31").size() > queried; }));
+  const auto received = amp.server().received("127.0.40.31");
+  EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                          [](const std::string& line) { return line.starts_with("<13VO"); }),
+            std::count(received.begin(), received.end(), "<13VO16"))
+      << ::testing::PrintToString(received);
+  EXPECT_EQ(received.back(), "?13");
+}
+
 TEST_F(MainScreenTest, HeaderClearsTheHighlightsAndSendsNothing) {
   sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.40.21"}));
   testing::RecordingRelay relay("127.0.40.20", "127.0.40.21", 8080);
