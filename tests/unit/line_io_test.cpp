@@ -2,6 +2,8 @@
 
 #include <deque>
 #include <mutex>
+#include <string_view>
+#include <thread>
 
 #include "link/line_io.hpp"
 
@@ -51,6 +53,61 @@ TEST(LineWriter, FailsOnceClosedAndWritesNothingMore) {
   EXPECT_THROW(writer.send("?13\n\r"), NetworkError);
   EXPECT_EQ(stream->writes, (std::vector<std::string>{"?11\n\r\n"}));
   EXPECT_FALSE(stream->closed);
+}
+
+// A stream with no lock of its own over a write: it takes the bytes one at a time and lets any
+// other writer in between them, as a socket may between the pieces of a partial write.
+class ByteByByteStream : public ByteStream {
+ public:
+  std::size_t readSome(char*, std::size_t) override { return 0; }
+  void writeAll(std::string_view bytes) override {
+    for (const char c : bytes) {
+      {
+        std::lock_guard lock(mutex_);
+        bytes_.push_back(c);
+      }
+      std::this_thread::yield();
+    }
+  }
+  void close() override {}
+  std::string bytes() {
+    std::lock_guard lock(mutex_);
+    return bytes_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string bytes_;
+};
+
+TEST(LineWriter, TwoThreadsSendingAtOnceLeaveWholeLines) {
+  auto stream = std::make_shared<ByteByByteStream>();
+  LineWriter writer(stream);
+  const std::string volume = "<11VO25\n\r";
+  const std::string query = "?12\n\r";
+  constexpr int kEach = 200;
+  std::thread other([&] {
+    for (int i = 0; i < kEach; ++i) writer.send(volume);
+  });
+  for (int i = 0; i < kEach; ++i) writer.send(query);
+  other.join();
+
+  std::string_view rest = stream->bytes();
+  int volumes = 0, queries = 0;
+  while (!rest.empty()) {
+    if (rest.starts_with(volume + "\n")) {
+      rest.remove_prefix(volume.size() + 1);
+      ++volumes;
+    } else if (rest.starts_with(query + "\n")) {
+      rest.remove_prefix(query.size() + 1);
+      ++queries;
+    } else {
+      FAIL() << "a line was cut into: "
+             << ::testing::PrintToString(std::string(rest.substr(0, 24)));
+    }
+  }
+  EXPECT_EQ(volumes, kEach);
+  EXPECT_EQ(queries, kEach);
 }
 
 TEST(LineReader, FramesPiecesAndEndsWithTheUnterminatedRest) {
