@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "app_window.hpp"
 
@@ -88,6 +89,8 @@ class OperationsTest : public AppWindowTest {
     if (item->property("closeOperation").isValid()) return item->objectName().toStdString();
     return item->property("accessibleName").toString().toStdString();
   }
+  // The key under which a Close button is listed, before its sheet's close operation.
+  static constexpr std::string_view kCloses = "closes:";
   // The close operation of the sheet `item` is on.
   static QString sheetClose(QQuickItem* item) {
     for (QQuickItem* at = item->parentItem(); at; at = at->parentItem())
@@ -101,8 +104,9 @@ class OperationsTest : public AppWindowTest {
     for (const char* property : {"operation", "finished", "closeOperation", kPointerProperty}) {
       const QString value = item->property(property).toString();
       if (value.isEmpty() || what.empty()) continue;
-      // A Close button closes the sheet it is on.
-      const std::string key = what == "Close" ? "Close " + sheetClose(item).toStdString() : what;
+      // A Close button closes the sheet it is on, whatever the sheet is called.
+      const std::string key =
+          what.starts_with("Close") ? std::string(kCloses) + sheetClose(item).toStdString() : what;
       const std::string call = std::string(property) == kPointerProperty
                                    ? "hold " + value.toStdString()
                                    : describe(parse(value.toStdString()));
@@ -124,7 +128,7 @@ struct Purpose {
 const Purpose kPurposes[] = {
     {R"(Zone (\d) .*)", "control_v1.b\\1_button"},
     {R"(Zone \d .*)", "hold OnButtonPressed"},
-    {R"(Selected zone .*)", "control_v1.b11_button"},
+    {R"(Selected zone.*)", "control_v1.b11_button"},
     {"ALL ZONES", "control_v1.b7_button"},
     {"ALL ON", "control_v1.b8_button"},
     {"ALL OFF", "control_v1.b9_button"},
@@ -146,9 +150,9 @@ const Purpose kPurposes[] = {
     {"Search", "control_v1.啟動提示視窗"},
     {"Start the search", "control_v1.自動連線"},
     {"Connect", "control_v1.Manually"},
-    {R"(Connect to slot (\d) .*)", "control_v1.Manually_IP0\\1"},
-    {R"(Connect to slot \d .*)", "hold OnButtonPressed01_slots"},
-    {"Names", "OnButtonPressed01_slots.open"},
+    {R"(Slot (\d), .*)", "control_v1.Manually_IP0\\1"},
+    {R"(Slot \d, .*)", "hold OnButtonPressed01_slots"},
+    {"Names of the result slots", "OnButtonPressed01_slots.open"},
     {R"(IP(\d)_NAME_write_text)", "修改名稱.IP_NAME\\1"},
     {R"(Save the name of slot (\d))", "修改名稱.IP_NAME\\1"},
     {"Names of the amplifier and its units", "OnButtonPressed01_units.open"},
@@ -232,8 +236,9 @@ TEST_F(OperationsTest, EveryControlCallsTheOperationItIsFor) {
   std::vector<std::string> wrong;
   for (const auto& [purpose, call] : found) {
     // A Close button calls whatever its sheet closes with, which the sheet's own row checks.
-    if (purpose.starts_with("Close ")) {
-      if (describe(parse(purpose.substr(6))) != call) wrong.push_back(purpose + " -> " + call);
+    if (purpose.starts_with(kCloses)) {
+      if (describe(parse(purpose.substr(kCloses.size()))) != call)
+        wrong.push_back(purpose + " -> " + call);
       continue;
     }
     if (!expectedCalls(purpose).count(call)) wrong.push_back(purpose + " -> " + call);
