@@ -62,7 +62,7 @@ TEST_P(SearchTest, FillsTheSlotsAndEndsUnlinked) {
   const SearchCase& expected = GetParam();
   // Every case probes host 3 before any device: held there, a frame surely sees the search run,
   // however fast refused hosts go by.
-  network.holdProbeOf(host(3));
+  network.hold(testing::RecordingNetwork::Step::Probe, host(3));
   ASSERT_EQ(call("自動連線"), std::nullopt);
   EXPECT_FALSE(c().自動連線連線按鈕.interactable());
   EXPECT_FALSE(c().手動連線輸入視窗.interactable());
@@ -180,9 +180,14 @@ TEST_F(SearchStopTest, ReconnectStopsTheSearchAndTheNextStartsClean) {
 TEST_F(SearchStopTest, AStopDuringALookLeavesNoResultsOfIt) {
   devicesAt({3, 4, 5, 6}, true);
   load();
+  // Held as the look at host 4 connects, so the stop surely comes during that look.
+  network.hold(testing::RecordingNetwork::Step::Connect, host(4));
   call("自動連線");
-  ASSERT_TRUE(until([&] { return c().AATCP.get() == host(4) && c().掃描開關.get() == 1; }));
+  ASSERT_TRUE(until([&] { return network.holding(); }));
+  ASSERT_EQ(c().AATCP.get(), host(4));
+  ASSERT_EQ(c().掃描開關.get(), 1);
   call("多IP連線初始");
+  network.release();
   ASSERT_TRUE(until([&] { return !searching(); }));
   EXPECT_EQ(c().IP變數.get(), 0);
   EXPECT_EQ(c().AATCP.get(), host(4));

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/network.hpp"
@@ -22,6 +23,7 @@ class RecordingNetwork : public Network {
   }
   std::shared_ptr<ByteStream> connect(const std::string& host, int port, double timeout) override {
     note(connects_, host);
+    waitIfHeld(Step::Connect, host);
     return inner_.connect(host, port, timeout);
   }
   std::vector<HostAddress> ownAddresses() override { return inner_.ownAddresses(); }
@@ -29,13 +31,14 @@ class RecordingNetwork : public Network {
   std::vector<std::string> probes() const { return copy(probes_); }
   std::vector<std::string> connects() const { return copy(connects_); }
 
-  // The probe of `host` waits before it begins until release(), so a search stands still at a
-  // host the test knows while frames run.
-  void holdProbeOf(std::string host) {
+  enum class Step { Probe, Connect };
+  // The next probe of, or connect to, `host` waits before it begins until release(), so a search
+  // stands still at a host and step the test knows while frames run.
+  void hold(Step step, std::string host) {
     std::lock_guard lock(mutex_);
-    held_ = std::move(host);
+    held_ = {step, std::move(host)};
   }
-  // Whether a probe waits at the held host now.
+  // Whether a probe or connect waits at the held host now.
   bool holding() const {
     std::lock_guard lock(mutex_);
     return waiting_;
@@ -55,7 +58,7 @@ class RecordingNetwork : public Network {
         : inner_(std::move(inner)), network_(network) {}
     void beginConnect(const std::string& host, int port) override {
       network_.note(network_.probes_, host);
-      network_.waitIfHeld(host);
+      network_.waitIfHeld(Step::Probe, host);
       inner_->beginConnect(host, port);
     }
     bool completed() override { return inner_->completed(); }
@@ -71,10 +74,11 @@ class RecordingNetwork : public Network {
     std::lock_guard lock(mutex_);
     list.push_back(host);
   }
-  void waitIfHeld(const std::string& host) {
+  void waitIfHeld(Step step, const std::string& host) {
+    const std::pair<Step, std::string> here{step, host};
     std::unique_lock lock(mutex_);
-    waiting_ = held_ == host;
-    released_.wait(lock, [&] { return held_ != host; });
+    waiting_ = held_ == here;
+    released_.wait(lock, [&] { return held_ != here; });
     waiting_ = false;
   }
   std::vector<std::string> copy(const std::vector<std::string>& list) const {
@@ -86,7 +90,7 @@ class RecordingNetwork : public Network {
   mutable std::mutex mutex_;
   std::vector<std::string> probes_;
   std::vector<std::string> connects_;
-  std::optional<std::string> held_;
+  std::optional<std::pair<Step, std::string>> held_;
   bool waiting_ = false;
   std::condition_variable released_;
 };
