@@ -102,6 +102,7 @@ TEST_F(AlternativeSearchTest, AfterAFullScanItProbesOnAndEndsTheAppAtTheFirstHos
   // Each of the three nested calls returns to its caller, which logs.
   EXPECT_EQ(count(" AATCP= " + host(3), searchLines), 3);
   EXPECT_EQ(store().read("IP_CK", ""), host(3));
+  EXPECT_EQ(savedOnDisk("IP_CK"), host(3));
   EXPECT_TRUE(app().host.quitRequested());
   EXPECT_TRUE(c().isConnect.get());
   EXPECT_FALSE(c().Tcp_ck.get());

@@ -62,6 +62,11 @@ class SubnetAppTest : public ::testing::Test {
     load();
   }
   Store& store() { return *store_; }
+  // What a second connection reads from the store's file now, as the next start would after the
+  // app was killed: only what has been saved.
+  std::string savedOnDisk(const std::string& key) {
+    return SqliteStore((dir_ / "settings.db").string()).read(key, "");
+  }
   control_v1& c() { return app().controller(); }
   std::optional<std::string> call(const std::string& operation) {
     return app().host.call(operation);

@@ -101,10 +101,12 @@ TEST_F(FrameLoopTest, APanelKeepsSwipesOff) {
 }
 
 TEST_F(FrameLoopTest, TheQuitStepStoresTheAddressAndEndsTheApp) {
+  // Another address than scene start's, which its own save has already stored.
+  c().IP_CK.set("127.0.50.77");
   c().自動尋找成功開啟 = true;
   app.frames(1);
   EXPECT_TRUE(app.host.quitRequested());
-  EXPECT_EQ(store.saved().at("IP_CK"), kDevice);
+  EXPECT_EQ(store.saved().at("IP_CK"), "127.0.50.77");
   EXPECT_TRUE(app.logged("準備關閉程式"));
 }
 
