@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "gestures/blink.hpp"
 #include "gestures/close_program.hpp"
 #include "gestures/icon_cycle.hpp"
+#include "gestures/page4.hpp"
 #include "support/memory_app.hpp"
 
 namespace zr {
@@ -199,6 +202,50 @@ TEST_F(AppScreensTest, ResumeAndFocusOnThePauseScreenEachAskForAReturn) {
   const control_v1* returned = &c();
   app.runFor(1.5);
   EXPECT_EQ(&c(), returned);
+}
+
+// The pause page with its own start's return left out: only what an event asks for can bring the
+// main screen back, so each event is seen on its own.
+class EventsOnlyPage : public page4 {
+ public:
+  using page4::page4;
+  void start() override {}
+};
+
+TEST(PausePageEvents, ResumingOrRegainingFocusReturnsAfterASecondAndNothingElseDoes) {
+  struct Case {
+    const char* name;
+    std::function<void(Host&)> event;
+    bool returns;
+  };
+  const std::vector<Case> kCases = {
+      {"resumed", [](Host& host) { host.pause(false); }, true},
+      {"focus regained", [](Host& host) { host.focus(true); }, true},
+      {"paused again", [](Host& host) { host.pause(true); }, false},
+      {"focus lost", [](Host& host) { host.focus(false); }, false},
+  };
+  for (const Case& c : kCases) {
+    VirtualClock clock;
+    DebugLog log;
+    Host host(clock, log);
+    host.registerScene(kMainSceneIndex, [](Host&, int i) { return std::make_unique<Scene>(i); });
+    host.registerScene(kPauseSceneIndex, [](Host& h, int i) {
+      auto scene = std::make_unique<Scene>(i);
+      scene->add("page4", std::make_shared<EventsOnlyPage>(h));
+      return scene;
+    });
+    host.loadScene(kPauseSceneIndex);
+    c.event(host);
+    for (int frame = 0; frame < 59; ++frame) {
+      clock.advance(1.0 / 60);
+      host.step();
+    }
+    EXPECT_EQ(host.sceneIndex(), kPauseSceneIndex) << c.name;
+    clock.advance(2.0 / 60);
+    host.step();
+    host.step();
+    EXPECT_EQ(host.sceneIndex(), c.returns ? kMainSceneIndex : kPauseSceneIndex) << c.name;
+  }
 }
 
 TEST_F(AppScreensTest, QuitOnTheShortcutsPageEndsTheAppThroughTheExitScene) {
