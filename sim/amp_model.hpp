@@ -29,6 +29,8 @@ class AmpChain {
   // Applies one received line (without its line end). A zone query returns the zone's status
   // line; a command changes the state and returns nothing; anything else is ignored.
   std::optional<std::string> apply(std::string_view line);
+  // Applies a command line alone; false, and nothing changed, for any other line.
+  bool applyCommand(std::string_view line);
 
   // `unit` is '1' to '3', `zone` 1 to 6; throws std::out_of_range otherwise.
   const ZoneState& zone(char unit, int zone) const;
@@ -36,7 +38,6 @@ class AmpChain {
   static std::string statusLine(char unit, int zone, const ZoneState& state);
 
  private:
-  bool applyCommand(std::string_view line);
   // Unchecked: callers have validated unit and zone.
   ZoneState& at(char unit, int zone);
 

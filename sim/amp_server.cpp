@@ -248,10 +248,10 @@ ZoneState AmpServer::zone(const std::string& address, char unit, int zone) const
   return device.chain.zone(unit, zone);
 }
 
-void AmpServer::apply(const std::string& address, std::string_view line) {
+bool AmpServer::apply(const std::string& address, std::string_view line) {
   Device& device = impl_->device(address);
   std::lock_guard lock(device.mutex);
-  device.chain.apply(line);
+  return device.chain.applyCommand(line);
 }
 
 std::vector<std::string> AmpServer::received(const std::string& address) const {

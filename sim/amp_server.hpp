@@ -53,8 +53,9 @@ class AmpServer {
   // Thread-safe access to the chain of one listening address; throw std::out_of_range for an
   // address the server does not listen on.
   ZoneState zone(const std::string& address, char unit, int zone) const;
-  // Applies a line as if a client had sent it, e.g. to preset a zone.
-  void apply(const std::string& address, std::string_view line);
+  // Applies a command line as a client's, e.g. to preset a zone or change it from elsewhere;
+  // false for a line that is no command.
+  bool apply(const std::string& address, std::string_view line);
   std::vector<std::string> received(const std::string& address) const;
 
  private:

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <asio/io_context.hpp>
 #include <asio/signal_set.hpp>
@@ -7,8 +9,12 @@
 #include <exception>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
 
 #include "sim/amp_server.hpp"
+#include "sim/keypad.hpp"
 #include "zone_remote/version.hpp"
 
 int main(int argc, char** argv) {
@@ -36,6 +42,10 @@ int main(int argc, char** argv) {
                  "Close a client after this many seconds without a complete line (0: never)")
       ->check(CLI::Range(0.0, 86400.0))
       ->capture_default_str();
+  bool keypad = false;
+  app.add_flag("--keypad", keypad,
+               "Apply command lines read from standard input, \"[ADDR ]<12VO20\", as a wall keypad "
+               "would: clients see them in their next answer");
   CLI11_PARSE(app, argc, argv);
   options.idleTimeout = std::chrono::milliseconds(std::llround(idleSeconds * 1000));
   options.lineEnd = lineEnds.at(lineEnd);
@@ -46,7 +56,22 @@ int main(int argc, char** argv) {
     // Installed before listening, so a signal that follows a successful connect is caught.
     asio::signal_set signals(io, SIGINT, SIGTERM);
     zr::sim::AmpServer server(io, options);
-    signals.async_wait([&server](std::error_code, int) { server.stop(); });
+    std::optional<zr::sim::Keypad> keys;
+    if (keypad) {
+      try {
+        keys.emplace(io, STDIN_FILENO, server,
+                     options.addresses.empty() ? "" : options.addresses.front(), std::cout,
+                     std::cerr);
+      } catch (const std::system_error& e) {
+        throw std::runtime_error(
+            std::string("--keypad needs a pipe or a terminal on standard input: ") + e.what());
+      }
+      keys->start();
+    }
+    signals.async_wait([&server, &keys](std::error_code, int) {
+      server.stop();
+      if (keys) keys->stop();
+    });
     io.run();
   } catch (const std::exception& e) {
     std::cerr << "amp-sim: " << e.what() << '\n';

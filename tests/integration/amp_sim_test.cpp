@@ -292,6 +292,45 @@ TEST(AmpSim, IdleTimeoutClosesAQuietClient) {
   EXPECT_EQ(sim.exitCode(), 0);
 }
 
+// A connected client asks again after each keypad line is reported: it sees the change only
+// then, on the chain of the address the line named.
+TEST(AmpSim, KeypadChangesZonesWhileAClientIsConnected) {
+  SimProcess sim({"--bind", "127.0.10.31,127.0.10.32", "--keypad"});
+  waitUntilListening("127.0.10.31");
+  waitUntilListening("127.0.10.32");
+  Client client("127.0.10.31");
+  const auto ask = [&client](const std::string& query) {
+    client.send(query + "\n");
+    return client.readExactly(24);
+  };
+  EXPECT_EQ(ask("?12"), "#>12000000001007071001\r\n");
+  const std::chrono::seconds bound(10);
+  const auto key = [&](const std::string& line) {
+    sim.write(line);
+    return sim.readLine(bound).value_or("(nothing)");
+  };
+  EXPECT_EQ(key("<12VO20\n"), "127.0.10.31 keypad: <12VO20");
+  EXPECT_EQ(key("  \n\t<12PR01 \r\n"), "127.0.10.31 keypad: <12PR01");
+  // Refused lines are told on standard error and change nothing; the next one still counts.
+  EXPECT_EQ(key("<12VO7\n?12\n127.0.10.99 <12CH04\n127.0.10.31  <12CH04\n"),
+            "127.0.10.31 keypad: <12CH04");
+  EXPECT_EQ(ask("?12"), "#>12000100002007071004\r\n");
+  EXPECT_EQ(key("127.0.10.32 <10MU01\n"), "127.0.10.32 keypad: <10MU01");
+  EXPECT_EQ(ask("?16"), "#>16000000001007071001\r\n");
+  Client other("127.0.10.32");
+  other.send("?16\n");
+  EXPECT_EQ(other.finish(), "#>16000001001007071001\r\n");
+
+  // The end of its input ends the keypad, not the server.
+  sim.closeInput();
+  EXPECT_EQ(ask("?12"), "#>12000100002007071004\r\n");
+  sim.kill(SIGTERM);
+  EXPECT_EQ(sim.exitCode(), 0);
+  EXPECT_EQ(sim.errors(),
+            "keypad: not a command line: <12VO7\nkeypad: not a command line: ?12\n"
+            "keypad: not listening on 127.0.10.99\n");
+}
+
 TEST(AmpSim, RefusesBadArgumentsAndNonLoopbackAddresses) {
   ASSERT_EQ(::setenv("ZONE_REMOTE_LOOPBACK_ONLY", "1", 1), 0);
   SimProcess guarded({"--bind", "10.1.2.3"});
