@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "controller/control_v1.hpp"
 #include "protocol/commands.hpp"
 
@@ -37,7 +39,20 @@ std::string control_v1::volumeAndSourceZone() const {
 
 void control_v1::Write_V0_CK() {
   if (!音量鎖) return;
-  const int v = static_cast<int>(Slider1.value());
+  int v = static_cast<int>(Slider1.value());
+  // A move past the addressed zone's maximum stops there. A limit at or below the floor stops
+  // at the floor, so the slider never goes back and forth between the two.
+  if (const auto limit = addressedVolumeLimit(parymode); limit && v > std::max(*limit, 4)) {
+    v = std::max(*limit, 4);
+    音量鎖 = false;
+    Slider1.setValue(v);
+    音量鎖 = true;
+    // A level already at the limit is not sent again while a drag goes on past it.
+    if (read_V0.get() == protocol::volumeLevel(v)) {
+      showVolume(v);
+      return;
+    }
+  }
   const std::string text =
       protocol::volumeLine(machine.get(), volumeAndSourceZone(), protocol::volumeLevel(v));
   send(text);

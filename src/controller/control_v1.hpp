@@ -375,6 +375,9 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   std::string selectedZoneQuery() const;
   // The zone that volume and source lines address: every zone of the unit in party mode.
   std::string volumeAndSourceZone() const;
+  // The stored maximum of the selected zone, or with `allZones` the lowest of the selected
+  // unit's zones; none without a limit.
+  std::optional<int> addressedVolumeLimit(bool allZones);
   void selectSource(int source);
   void storeSourceName(int source);
   void highlightSource(int source);

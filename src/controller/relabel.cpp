@@ -2,31 +2,10 @@
 #include <vector>
 
 #include "controller/control_v1.hpp"
+#include "controller/zone_range.hpp"
 #include "settings/keys.hpp"
 
 namespace zr {
-
-namespace {
-
-struct ZoneRange {
-  int first;  // zone number of the unit's first zone
-  int count;  // 6 or 4
-};
-
-int zoneCount(int item) { return item == 0 ? 6 : 4; }
-
-// Zones are numbered across the chain, after the zones of the units below. A lower unit whose
-// drop-down holds neither choice numbers nothing.
-std::optional<ZoneRange> zoneRange(const std::string& unit, int s1, int s2, int s3) {
-  auto valid = [](int item) { return item == 0 || item == 1; };
-  if (unit == "1") return ZoneRange{1, zoneCount(s1)};
-  if (unit == "2" && valid(s1)) return ZoneRange{1 + zoneCount(s1), zoneCount(s2)};
-  if (unit == "3" && valid(s1) && valid(s2))
-    return ZoneRange{1 + zoneCount(s1) + zoneCount(s2), zoneCount(s3)};
-  return std::nullopt;
-}
-
-}  // namespace
 
 void control_v1::relabel() {
   const std::string unit = machine.get();

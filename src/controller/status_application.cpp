@@ -1,5 +1,6 @@
 #include "controller/control_v1.hpp"
 #include "controller/parse.hpp"
+#include "controller/volume_limits.hpp"
 #include "protocol/commands.hpp"
 #include "settings/keys.hpp"
 
@@ -70,7 +71,9 @@ void control_v1::sendUnitSourceAndVolume(const std::string& unit) {
       protocol::sourceLine(unit, protocol::kAllZones, std::string("0") + source[1]);
   send(sourceText);
   log(sourceText);
-  const std::string volumeText = protocol::volumeLine(unit, protocol::kAllZones, read_V0.get());
+  // Every zone of the unit gets this level, so it is held to the lowest of their limits.
+  const std::string level = heldToLimit(read_V0.get(), addressedVolumeLimit(true));
+  const std::string volumeText = protocol::volumeLine(unit, protocol::kAllZones, level);
   send(volumeText);
   log(volumeText);
 }

@@ -3,6 +3,7 @@
 #include "scenes/scenes.hpp"
 #include "zones/device_names.hpp"
 #include "zones/label_rename.hpp"
+#include "zones/volume_limit_sheet.hpp"
 
 namespace zr {
 
@@ -20,6 +21,8 @@ void addNamesAndGestures(Scene& scene, Host& host, AppWorld& world, control_v1& 
             std::make_shared<修改名稱2>(world.store, controller, deviceName, deviceNameTyped, 1));
   scene.add("修改名稱3",
             std::make_shared<修改名稱3>(world.store, controller, place, placeTyped, 1));
+  VolumeLimitSheet::addWidgets(w);
+  scene.add("VolumeLimits", std::make_shared<VolumeLimitSheet>(world.store, controller, w));
   scene.add("Example_Hand", std::make_shared<Example_Hand>(host, world.statics));
   scene.add("OnButtonPressed", std::make_shared<OnButtonPressed>(host, world.statics));
   scene.add(

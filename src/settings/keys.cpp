@@ -20,6 +20,7 @@ std::string zoneNameKey(std::string_view unit, int zoneNumber) {
   return "min_bt" + std::string(unit) + n(zoneNumber);
 }
 std::string zoneNameDefault(int zoneNumber) { return "ZONE" + n(zoneNumber); }
+std::string volumeLimitKey(int zoneNumber) { return "volume_limit_" + n(zoneNumber); }
 std::string zoneRenameDefault(int zoneNumber) { return "Zone" + n(zoneNumber); }
 
 std::string unitNameKey(std::string_view address, int unit) {

@@ -38,6 +38,14 @@ std::string zoneNameKey(std::string_view unit, int zoneNumber);
 std::string zoneNameDefault(int zoneNumber);    // "ZONE7", relabel and scene start
 std::string zoneRenameDefault(int zoneNumber);  // "Zone7", zone rename
 
+// "volume_limit_" + zone number (1 to 18): the zone's highest volume level as two digits; "00",
+// or nothing stored, sets no limit.
+std::string volumeLimitKey(int zoneNumber);
+inline constexpr const char* kVolumeLimitDefault = "00";
+// Seconds between zone queries that keep the shown zone true; "0" sends none.
+inline constexpr const char* kLiveRefresh = "live_refresh";
+inline constexpr const char* kLiveRefreshDefault = "2";
+
 // Names per device address: of units "1" to "3" and of result slots 1 to 3.
 std::string unitNameKey(std::string_view address, int unit);
 std::string unitNameDefault(int unit);  // "MASTER", "SLAVE 1", "SLAVE 2"

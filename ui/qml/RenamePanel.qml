@@ -1,4 +1,5 @@
 import QtQuick
+import ZoneRemote
 
 Sheet {
     panel: "p3"
@@ -7,14 +8,44 @@ Sheet {
     Repeater {
         model: 6
 
-        NameRow {
+        Column {
+            id: zone
             required property int index
             readonly property int row: index + 1
 
-            current: "Text_b" + row + "_3"
-            field: "Text_b" + row + "_2"
-            save: "min_bt_" + row
-            what: "zone " + row
+            width: parent ? parent.width : 0
+            spacing: 4
+
+            NameRow {
+                current: "Text_b" + zone.row + "_3"
+                field: "Text_b" + zone.row + "_2"
+                save: "min_bt_" + zone.row
+                what: "zone " + zone.row
+            }
+            // The zone's maximum volume: off at the left end.
+            Row {
+                spacing: 10
+
+                Caption {
+                    width: 120
+                    height: Theme.target
+                    verticalAlignment: Text.AlignVCenter
+                    text: "MAXIMUM VOLUME"
+                }
+                LevelSlider {
+                    width: zone.width - 120 - limitText.width - 20
+                    widget: "volumeLimit" + zone.row
+                    accessibleName: "Maximum volume of zone " + zone.row
+                }
+                WidgetText {
+                    id: limitText
+                    width: 40
+                    height: Theme.target
+                    horizontalAlignment: Text.AlignRight
+                    widget: "volumeLimitText" + zone.row
+                    spoken: "Maximum volume of zone " + zone.row + " " + text
+                }
+            }
         }
     }
 }
