@@ -36,12 +36,16 @@ void control_v1::selectSource(int source) {
   CH_text1.setText(widgets_.get<Label>("source" + n(source) + "_1").text());
 }
 
-// A name is the user's text: kept exactly as typed, empty or not.
+// A name is the user's text: kept exactly as typed, empty or not, and only when typed, so a
+// field left untouched never blanks the name. The source's labels show it at once.
 void control_v1::storeSourceName(int source) {
+  if (!widgets_.get<InputField>("mainInputField_" + n(source)).takeTyped()) return;
+  const std::string name = widgets_.get<Label>("source" + n(source) + "_1").text();
   Store& store = services_.store;
-  store.write(settings::sourceNameKey(source),
-              widgets_.get<Label>("source" + n(source) + "_1").text());
+  store.write(settings::sourceNameKey(source), name);
   store.save();
+  widgets_.get<Label>("source" + n(source)).setText(name);
+  if (widgets_.get<Image>("image_CH" + n(source)).picture() == CH_true) CH_text1.setText(name);
 }
 
 void control_v1::Treble1_Bass_TRUE() {

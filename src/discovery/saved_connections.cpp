@@ -54,18 +54,28 @@ void 連線存取::start() {
   }
 }
 
-// What is shown stays as the scene started; the stored text is used when connecting.
-void 連線存取::storeTyped(const InputField& typed, const std::string& key) {
-  store_.write(key, typed.text());
+// The stored text is used when connecting, and shown at once. A field left untouched keeps
+// what is stored.
+void 連線存取::storeTyped(InputField& field, Label& shown, const std::string& key) {
+  const auto typed = field.takeTyped();
+  if (!typed) return;
+  store_.write(key, *typed);
   store_.save();
+  shown.setText(*typed);
 }
 
-void 連線存取::modifyDATA_name01() { storeTyped(name_01, settings::savedNameKey(1)); }
-void 連線存取::modifyDATA_name02() { storeTyped(name_02, settings::savedNameKey(2)); }
-void 連線存取::modifyDATA_name03() { storeTyped(name_03, settings::savedNameKey(3)); }
-void 連線存取::modifyDATA_IPname01() { storeTyped(IPname_01, settings::savedAddressKey(1)); }
-void 連線存取::modifyDATA_IPname02() { storeTyped(IPname_02, settings::savedAddressKey(2)); }
-void 連線存取::modifyDATA_IPname03() { storeTyped(IPname_03, settings::savedAddressKey(3)); }
+void 連線存取::modifyDATA_name01() { storeTyped(name_01, name01, settings::savedNameKey(1)); }
+void 連線存取::modifyDATA_name02() { storeTyped(name_02, name02, settings::savedNameKey(2)); }
+void 連線存取::modifyDATA_name03() { storeTyped(name_03, name03, settings::savedNameKey(3)); }
+void 連線存取::modifyDATA_IPname01() {
+  storeTyped(IPname_01, IPname01, settings::savedAddressKey(1));
+}
+void 連線存取::modifyDATA_IPname02() {
+  storeTyped(IPname_02, IPname02, settings::savedAddressKey(2));
+}
+void 連線存取::modifyDATA_IPname03() {
+  storeTyped(IPname_03, IPname03, settings::savedAddressKey(3));
+}
 
 void 連線存取::Manual_connection_01() { connect(1); }
 void 連線存取::Manual_connection_02() { connect(2); }

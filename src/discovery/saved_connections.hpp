@@ -47,7 +47,7 @@ class 連線存取 : public Component {
   InputField& IPname_03;
 
  private:
-  void storeTyped(const InputField& typed, const std::string& key);
+  void storeTyped(InputField& field, Label& shown, const std::string& key);
   void connect(int entry);
 
   Store& store_;

@@ -21,8 +21,8 @@ struct Apply {
   const EditValue& value;
   void operator()(Slider& w) const { w.setValue(take<double>("a number")); }
   void operator()(Dropdown& w) const { w.setItem(take<int>("an item number")); }
-  void operator()(Label& w) const { w.setText(take<std::string>("a text")); }
-  void operator()(InputField& w) const { w.setText(take<std::string>("a text")); }
+  void operator()(Label& w) const { w.type(take<std::string>("a text")); }
+  void operator()(InputField& w) const { w.type(take<std::string>("a text")); }
   void operator()(const Widget&) const { throw WidgetError(name + " has no value to set"); }
 
   template <class T>

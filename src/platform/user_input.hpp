@@ -21,8 +21,9 @@ Outcome refusal(const Widget& widget, const std::string& name);
 
 // A user's edit of the widget called `widget` (a widget may have a second name: this is the one
 // the front end used). Refused while refusal() says so, with nothing changed and nothing logged;
-// otherwise set as code sets it, so its change event fires, with a failure logged under the
-// widget's name and returned, as is a widget that is missing or takes no such value.
+// otherwise set as code sets it, so its change event fires (a text counts as typed until it is
+// taken), with a failure logged under the widget's name and returned, as is a widget that is
+// missing or takes no such value.
 Outcome applyUserEdit(Host& host, const std::string& widget, const EditValue& value);
 
 // A press of a control that runs `operation` (see OperationName), refused while the widget

@@ -2,8 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zr {
+
+namespace {
+
+std::optional<std::string> takeIf(bool& typed, const std::string& text) {
+  if (!std::exchange(typed, false)) return std::nullopt;
+  return text;
+}
+
+}  // namespace
 
 Colour Colour::normalized() const {
   auto channel = [](double c) { return std::clamp(c, 0.0, 1.0); };
@@ -31,10 +41,18 @@ const char* kindName(WidgetKind kind) {
 }
 
 void Label::setText(const std::string& text) {
+  typed_ = false;
   if (text == text_) return;
   text_ = text;
   changed();
 }
+
+void Label::type(const std::string& text) {
+  setText(text);
+  typed_ = true;
+}
+
+std::optional<std::string> Label::takeTyped() { return takeIf(typed_, text_); }
 
 void Label::setColour(const Colour& colour) {
   if (colour == colour_) return;
@@ -87,11 +105,19 @@ void Dropdown::setItem(int item) {
 }
 
 void InputField::setText(const std::string& text) {
+  typed_ = false;
   if (text == text_) return;
   text_ = text;
   changed();
   if (onChange_) onChange_(text_);
 }
+
+void InputField::type(const std::string& text) {
+  setText(text);
+  typed_ = true;
+}
+
+std::optional<std::string> InputField::takeTyped() { return takeIf(typed_, text_); }
 
 void InputField::setInteractable(bool interactable) {
   if (interactable == interactable_) return;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -59,10 +60,15 @@ class Label : public Widget {
   void setText(const std::string& text);
   const Colour& colour() const { return colour_; }
   void setColour(const Colour& colour);
+  // The user's edit: the text counts as typed until code sets it or it is taken.
+  void type(const std::string& text);
+  // The text typed since it was last taken, once; empty when the user typed nothing.
+  std::optional<std::string> takeTyped();
 
  private:
   std::string text_;
   Colour colour_ = colours::kBlack;
+  bool typed_ = false;
 };
 
 class Image : public Widget {
@@ -139,10 +145,14 @@ class InputField : public Widget {
   void setInteractable(bool interactable);
   // Fires when the text changes, whether typed or set by code.
   void onChange(std::function<void(const std::string&)> handler) { onChange_ = std::move(handler); }
+  // As a label's.
+  void type(const std::string& text);
+  std::optional<std::string> takeTyped();
 
  private:
   std::string text_;
   bool interactable_ = true;
+  bool typed_ = false;
   std::function<void(const std::string&)> onChange_;
 };
 

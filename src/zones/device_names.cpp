@@ -114,32 +114,38 @@ void 修改名稱::unitRefresh() {
 }
 
 // Kept under the slot's own address, where the slot reads it back: a name kept under the
-// connected device's address would show on the slot only while it holds that device.
+// connected device's address would show on the slot only while it holds that device. Only a
+// typed name is kept; a field left untouched keeps the slot's name.
 void 修改名稱::slotSave(int slot) {
   Label* const addresses[] = {&IP1_NAME, &IP2_NAME, &IP3_NAME};
   Label* const names[] = {&IP1_NAME_text, &IP2_NAME_text, &IP3_NAME_text};
-  Label* const typed[] = {&IP1_NAME_write_text, &IP2_NAME_write_text, &IP3_NAME_write_text};
+  Label* const fields[] = {&IP1_NAME_write_text, &IP2_NAME_write_text, &IP3_NAME_write_text};
+  const auto typed = fields[slot - 1]->takeTyped();
+  if (!typed) return;
   const std::string address = addresses[slot - 1]->text();
-  names[slot - 1]->setText(typed[slot - 1]->text());
+  names[slot - 1]->setText(*typed);
   store_.write(settings::slotNameKey(address, slot), names[slot - 1]->text());
   store_.save();
   if (slot != 3) host_.log().write("ip01.text_紀錄名稱m1_" + n(slot) + "==  " + address);
 }
 
 // A unit name needs a device to belong to: with a message in place of the address there is
-// none, and the name is not kept.
+// none, and the name is not kept (the typed text waits for a device). A field left untouched
+// keeps the unit's name.
 void 修改名稱::更新IP名稱(const std::string& s) {
   if (s != "1" && s != "2" && s != "3") return;
   const int unit = s[0] - '0';
-  Label* const typed[] = {&目標名稱01, &目標名稱02, &目標名稱03};
+  Label* const fields[] = {&目標名稱01, &目標名稱02, &目標名稱03};
   Label* const labels[][2] = {{&m1, &m1_1}, {&s1, &s1_1}, {&s2, &s2_1}};
   const auto address = deviceAddress(ip01.text());
   if (!address) throw std::runtime_error("no connected device to name units of: " + ip01.text());
+  const auto typed = fields[unit - 1]->takeTyped();
+  if (!typed) return;
   if (unit == 1) {
     host_.log().write("m1.text=" + m1.text());
-    host_.log().write("目標名稱01.text=" + 目標名稱01.text());
+    host_.log().write("目標名稱01.text=" + *typed);
   }
-  const std::string name = typed[unit - 1]->text();
+  const std::string& name = *typed;
   for (Label* label : labels[unit - 1]) label->setText(name);
   store_.write(settings::unitNameKey(*address, unit), name);
   store_.save();

@@ -29,12 +29,15 @@ void LabelRename::follow() {
 }
 
 // A name needs a device to belong to: with a message in place of the address it is not kept.
+// A field left untouched keeps the label's name.
 void LabelRename::修正名稱() {
   const auto address = deviceAddress(_control_v1.mobileIP1.text());
   if (!address)
     throw std::runtime_error("no connected device to keep the name for: " +
                              _control_v1.mobileIP1.text());
-  目標名稱.setText(使用名稱.text());
+  const auto typed = 使用名稱.takeTyped();
+  if (!typed) return;
+  目標名稱.setText(*typed);
   store_.write(settings::labelRecordKey(*address, infix_, a), 目標名稱.text());
   store_.save();
 }

@@ -106,14 +106,17 @@ void control_v1::unitWideButtonStep() {
   }
 }
 
-// Rename rows use fixed zone numbers: six per unit, whatever the zone counts.
+// Rename rows use fixed zone numbers: six per unit, whatever the zone counts. Only a name the
+// user typed is kept: a row left untouched keeps the zone's name.
 void control_v1::renameRow(int row) {
   const std::string unit = machine.get();
   if (unit != "1" && unit != "2" && unit != "3") return;
+  const auto typed = widgets_.get<Label>("Text_b" + std::to_string(row) + "_2").takeTyped();
+  if (!typed) return;
   const int zone = row + 6 * (unit[0] - '1');
   const std::string key = settings::zoneNameKey(unit, zone);
   Store& store = services_.store;
-  store.write(key, widgets_.get<Label>("Text_b" + std::to_string(row) + "_2").text());
+  store.write(key, *typed);
   store.save();
   zoneLabel(row).setText(store.read(key, settings::zoneRenameDefault(zone)));
   showSelectedZoneName();

@@ -18,7 +18,7 @@ class SavedConnectionsTest : public testing::SubnetAppTest {
     return app().host.call("連線存取." + operation);
   }
   void type(const std::string& field, const std::string& text) {
-    app().widget<InputField>(field).setText(text);
+    app().widget<InputField>(field).type(text);
   }
   std::string entry(int n) { return "0" + std::to_string(n); }
   // Ends the link the way a user can: a connection to a text that is no address.
@@ -39,9 +39,9 @@ TEST_F(SavedConnectionsTest, ThreeStoredShownAfterARestartAndEachConnectedTo) {
     ASSERT_EQ(saved("modifyDATA_name" + entry(n)), std::nullopt);
     ASSERT_EQ(saved("modifyDATA_IPname" + entry(n)), std::nullopt);
   }
-  // What is shown stays as the scene started.
-  EXPECT_EQ(text("name02"), "name");
-  EXPECT_EQ(text("IPname02"), "IP");
+  // What is shown follows what was kept at once.
+  EXPECT_EQ(text("name02"), names[1]);
+  EXPECT_EQ(text("IPname02"), host(32));
 
   restart();
   for (int n = 1; n <= 3; ++n) {

@@ -220,11 +220,13 @@ TEST_F(MainScreenTest, PowerOnZoneTwoThenVolumeAndSourceFourFromThePanel) {
   EXPECT_EQ(text("source4"), QStringLiteral("黑膠唱盤"));
   EXPECT_EQ(text("source6"), QString());
   EXPECT_EQ(source("image_CH1"), kArt + "CH_true.svg");
+  ASSERT_TRUE(waitFor([&] { return centre("mainInputField_6_field").y() < window_->height(); }));
   click("mainInputField_6_field");
   for (char key : std::string("Tape")) QTest::keyClick(window_, key);
   QTest::keyClick(window_, Qt::Key_Return);
   ASSERT_TRUE(waitFor([&] { return app_->store().find("source16") == "Tape"; }));
-  // The panel's buttons take a new name when it opens again.
+  // The source's button takes the new name at once.
+  EXPECT_TRUE(waitFor([&] { return text("source6") == QStringLiteral("Tape"); }));
   clickIn("p2", "Treble_Bass_FALSE");
   ASSERT_TRUE(waitFor([&] { return !shown("p2"); }));
   click("Treble_Bass_TRUE");
@@ -293,6 +295,8 @@ TEST_F(MainScreenTest, ADragAcrossTheZonesStepsAndAHeldZoneOpensItsRenamePanel) 
   ASSERT_TRUE(waitFor([&] { return relay.sent().ends_with("?14\n\r\n"); }));
   EXPECT_EQ(text("Text_b4_3"), QStringLiteral("ZONE4"));
 
+  // Clicked once the sheet is laid out, which its first frame does.
+  ASSERT_TRUE(waitFor([&] { return centre("Text_b4_2_field").y() < window_->height(); }));
   click("Text_b4_2_field");
   QInputMethodEvent typing;
   typing.setCommitString(QStringLiteral("露台"));

@@ -38,7 +38,7 @@ class DeviceNamesTest : public testing::RestartableAppTest {
   // Types `text` into a field and presses its save button.
   void save(const std::string& field, const std::string& typed, const std::string& component,
             const std::string& operation, const std::string& argument = {}) {
-    app().widget<Label>(field).setText(typed);
+    app().widget<Label>(field).type(typed);
     ASSERT_EQ(app().host.call(component + "." + operation, argument), std::nullopt);
     app().frames(1);
   }
@@ -116,7 +116,7 @@ TEST_F(DeviceNamesTest, WithAMessageInPlaceOfTheAddressNoUnitNameIsShownOrKept) 
     EXPECT_EQ(unitNames(), (Names{"MASTER", "SLAVE 1", "SLAVE 2"}));
     app().widget<Label>("目標名稱02").setText("Patio");
     EXPECT_NE(app().host.call("修改名稱.更新IP名稱", "2"), std::nullopt);
-    app().widget<Label>("設備名稱_write_text").setText("Patio");
+    app().widget<Label>("設備名稱_write_text").type("Patio");
     EXPECT_NE(app().host.call("修改名稱2.修正名稱"), std::nullopt);
     EXPECT_EQ(text("s1"), "SLAVE 1");
     EXPECT_EQ(text("設備名稱"), "Amplifier");

@@ -25,7 +25,7 @@ class SourceNamesTest : public testing::RestartableAppTest {
   }
   void rename(int source, const std::string& name) {
     const std::string n = std::to_string(source);
-    app().widget<InputField>("mainInputField_" + n).setText(name);
+    app().widget<InputField>("mainInputField_" + n).type(name);
     ASSERT_EQ(app().host.call("source" + n + "_CK"), std::nullopt);
   }
 };
@@ -38,8 +38,8 @@ TEST_F(SourceNamesTest, NamesSurviveARestartExactlyAsTyped) {
   rename(2, "");
   rename(3, "Bob's \"den\"'; DROP TABLE settings; --");
   rename(4, longName);
-  // The panel's labels show a new name only when it opens again.
-  EXPECT_EQ(app().text("source1"), "source1");
+  // The panel's labels show a new name at once.
+  EXPECT_EQ(app().text("source1"), "黑膠唱盤");
 
   start();
   c().Treble1_Bass_TRUE();

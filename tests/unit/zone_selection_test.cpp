@@ -100,7 +100,7 @@ TEST_F(ZoneSelectionTest, RenameRowsUseFixedZoneNumbersPerUnit) {
   for (const auto& t : cases) {
     c().machine.set(t.unit);
     const std::string row = std::to_string(t.row);
-    app.widget<Label>("Text_b" + row + "_2").setText(std::string("名") + t.key);
+    app.widget<Label>("Text_b" + row + "_2").type(std::string("名") + t.key);
     ASSERT_EQ(app.host.call("min_bt_" + row), std::nullopt);
     EXPECT_EQ(store.saved().at(t.key), std::string("名") + t.key);
     EXPECT_EQ(app.text("Text_b" + row), std::string("名") + t.key);
@@ -110,14 +110,14 @@ TEST_F(ZoneSelectionTest, RenameRowsUseFixedZoneNumbersPerUnit) {
 TEST_F(ZoneSelectionTest, ARenameOnAUnitAboveAFourZoneMasterStillUsesItsFixedNumber) {
   app.widget<Dropdown>("zonepickS1").setItem(1);
   c().machine.set("2");
-  app.widget<Label>("Text_b1_2").setText("Patio");
+  app.widget<Label>("Text_b1_2").type("Patio");
   c().min_bt_1();
   EXPECT_EQ(store.saved().at("min_bt27"), "Patio");
   EXPECT_EQ(app.text("Text_b1"), "Patio");
   c().min_bt = 1;
   app.frames(1);
   EXPECT_EQ(app.text("Text_b1"), "ZONE5");  // the relabel numbers unit 2 after four zones
-  app.widget<Label>("Text_b2_2").setText("");
+  app.widget<Label>("Text_b2_2").type("");
   c().min_bt_2();
   EXPECT_EQ(app.text("Text_b2"), "");
 }
@@ -148,7 +148,7 @@ TEST_P(HeaderNameTest, TheLitHeaderFollowsTheSelectedZonesName) {
   }
   const std::string change = t.change;
   if (change.rfind("min_bt_", 0) == 0)
-    app.widget<Label>("Text_b" + change.substr(7) + "_2").setText("Patio");
+    app.widget<Label>("Text_b" + change.substr(7) + "_2").type("Patio");
   ASSERT_EQ(app.host.call(change), std::nullopt);
   app.frames(1);
 
