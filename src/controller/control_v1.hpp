@@ -390,6 +390,10 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
 
   ControllerServices services_;
   WidgetRegistry& widgets_;
+  // The zone and unit-wide requests as the last linked frame left them: one raised since then
+  // is due a frame, whatever its value.
+  int zoneRequestSeen_ = 0;
+  int unitRequestSeen_ = 0;
 
   // Automatic search, manual and saved connections.
   std::mutex searchResultsLock_;

@@ -89,7 +89,9 @@ void control_v1::frame() {
       relabel();
     }
     zoneSelectionStep();
+    zoneRequestSeen_ = Select_button;
     unitWideButtonStep();
+    unitRequestSeen_ = Select_button1;
   }
 
   if (partymode_ckck) partyRestore();
@@ -97,12 +99,14 @@ void control_v1::frame() {
 
 // Handlers, delayed calls and threads that raise a flag get their next frame from the host; a
 // request still set after a frame (waiting for the link, or left by a frame that failed) keeps
-// frames running, and so does a running search, whose display follows the search thread. The
-// header's zone 11 and the unit-wide values other than 7 to 10 repeat the same pictures on every
-// frame and change nothing after the first.
+// frames running, and so does a running search, whose display follows the search thread. A zone
+// request outside 1 to 6 (the header's 11, a swipe's 7, 10 or 12) and the unit-wide values other
+// than 7 to 10 stay set and repeat the same pictures on every frame: they need the first frame
+// after they were raised, a swipe's raised inside a frame included, and change nothing after it.
 bool control_v1::needsFrames() const {
+  const bool raised = Select_button != zoneRequestSeen_ || Select_button1 != unitRequestSeen_;
   const bool linkedRequest = min_bt == 1 || (Select_button >= 1 && Select_button <= 6) ||
-                             (Select_button1 >= 7 && Select_button1 <= 10);
+                             (Select_button1 >= 7 && Select_button1 <= 10) || raised;
   return toggle_button_IP1_save01 || toggle_button_IP2_save02 || toggle_button_IP3_save03 ||
          開啟延遲連線 || 確認是否要重新連線 || 時間到執行1S || 進入自動連線.get() ||
          自動連線顯示文字執行.get() || 自動尋找成功開啟 || partymode_ckck ||

@@ -22,7 +22,8 @@ class PendingRequestTest : public FrameRequestsTest,
                            public ::testing::WithParamInterface<RequestCase> {};
 
 // A request keeps frames running until the frame that carries it out; one that waits for the
-// link, or only repeats the same pictures, does not; a running search does while it runs.
+// link does not, nor one that stays after its first frame and only repeats the same pictures
+// (the header's 11, a swipe's 7, 10 or 12); a running search does while it runs.
 TEST_P(PendingRequestTest, KeepsFramesRunningUntilCarriedOut) {
   const RequestCase& t = GetParam();
   c().Tcp_ck.set(t.linked);
@@ -36,7 +37,11 @@ TEST_P(PendingRequestTest, KeepsFramesRunningUntilCarriedOut) {
 const RequestCase kRequests[] = {
     {"zone", [](control_v1& c) { c.Select_button = 3; }, true, true, false},
     {"zone without link", [](control_v1& c) { c.Select_button = 3; }, false, false, false},
-    {"header", [](control_v1& c) { c.Select_button = 11; }, true, false, false},
+    {"header", [](control_v1& c) { c.Select_button = 11; }, true, true, false},
+    {"swipe past zone 6", [](control_v1& c) { c.Select_button = 7; }, true, true, false},
+    {"swipe left after the header", [](control_v1& c) { c.Select_button = 10; }, true, true, false},
+    {"swipe right after the header", [](control_v1& c) { c.Select_button = 12; }, true, true,
+     false},
     {"all zones on", [](control_v1& c) { c.Select_button1 = 8; }, true, true, false},
     {"unit button 7", [](control_v1& c) { c.Select_button1 = 7; }, true, true, false},
     {"relabel", [](control_v1& c) { c.min_bt = 1; }, true, true, false},
@@ -58,6 +63,23 @@ TEST_F(FrameRequestsTest, ARequestWaitingForTheLinkAsksForFramesOnceTheLinkIsUp)
   EXPECT_TRUE(c().needsFrames());
   app.frames(1);
   EXPECT_EQ(lines(), (std::vector<std::string>{"?14"}));
+}
+
+// A swipe's request outside the zones, on an idle app: the host runs the next frame, which
+// clears the zone highlights.
+TEST_F(FrameRequestsTest, ASwipesRequestOutsideTheZonesGetsTheNextFrame) {
+  app.runFor(2.5);
+  c().b4_button();
+  app.runFor(1.0);  // past the status and the swipes' re-enabling
+  ASSERT_EQ(app.picture("image_b4"), "Sprite_true");
+  ASSERT_EQ(app.host.nextFrame(), std::nullopt);
+  for (const int request : {7, 10, 12}) {
+    c().Select_button = request;
+    ASSERT_NE(app.host.nextFrame(), std::nullopt) << request;
+    app.frames(1);
+    EXPECT_EQ(app.picture("image_b4"), "Sprite_false") << request;
+    EXPECT_EQ(app.host.nextFrame(), std::nullopt) << request;
+  }
 }
 
 TEST_F(FrameRequestsTest, AZonePressRunsItsFrameAtOnceThenSleepsUntilTheStatusIsDue) {
