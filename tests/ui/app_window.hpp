@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtQuickTest/quicktest.h>
 #include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -41,6 +42,10 @@ class AppWindowTest : public ::testing::Test {
     ASSERT_NE(window_, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
   }
+
+  // Rows and columns place their items when the window next polishes: a sheet just made has
+  // every row at the top until then, so a point is taken only once they are placed.
+  void laidOut() { ASSERT_TRUE(QQuickTest::qWaitForPolish(window_)); }
 
   // Throws for an item the screen does not have, which fails the test.
   QQuickItem* item(const QString& name) {
@@ -87,6 +92,7 @@ class AppWindowTest : public ::testing::Test {
     clickAt(target);
   }
   void clickAt(QQuickItem* target) {
+    laidOut();
     const QPointF centre = target->mapToScene({target->width() / 2, target->height() / 2});
     QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
   }
@@ -111,12 +117,14 @@ class AppWindowTest : public ::testing::Test {
     return nullptr;
   }
   QPoint centre(const QString& name) {
+    laidOut();
     QQuickItem* target = item(name);
     return target->mapToScene({target->width() / 2, target->height() / 2}).toPoint();
   }
 
   // Where the slider's handle sits at `value`.
   QPoint sliderPoint(const QString& name, double value) {
+    laidOut();
     QQuickItem* slider = item(name);
     const double from = slider->property("from").toDouble();
     const double to = slider->property("to").toDouble();
