@@ -1,6 +1,7 @@
 // What a user does to a widget comes to the same end from every front end: the core's own call,
 // a headless script and the screen's bridge refuse a move on a disabled slider or a locked field
 // or button alike, and tell a failure with the message the host logged.
+#include <QAccessible>
 #include <QSignalSpy>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -152,6 +153,35 @@ TEST_F(UserInputTest, EveryFrontEndRefusesAndTellsAlike) {
       EXPECT_EQ(json_lines::widget(c.shows, *widgets().find(c.shows)).dump(), c.state);
     }
   }
+}
+
+// The bridge tells each failure once on the screen, in the user's words: a burst of the same one
+// is one notice with its count, a different one waits its turn.
+TEST_F(UserInputTest, FailuresReachTheScreenAsOneNoticeAtATime) {
+  open("127.0.172.2");
+  ASSERT_TRUE(waitFor([&] { return onMainScreen(); }));
+  SceneBridge& bridge = app_->bridge();
+  QQuickItem* notice = item(QStringLiteral("actionNotice"));
+  EXPECT_FALSE(notice->isVisible());
+
+  widgets().get<Slider>("Slider1").setEnabled(true);
+  for (double level : {12.0, 13.0, 14.0}) bridge.setValue(QStringLiteral("Slider1"), level);
+  widgets().get<Button>("TT_Balance").setInteractable(false);
+  bridge.press(QStringLiteral("TT_Balance"), QStringLiteral("Treble_Bass_TRUE"));
+  ASSERT_TRUE(waitFor([&] { return notice->isVisible(); }));
+  const QString sendFailed = QStringLiteral("Not sent: no connection to the amplifier (3 times)");
+  EXPECT_EQ(text(QStringLiteral("actionNoticeText")), sendFailed);
+  QAccessibleInterface* told = QAccessible::queryAccessibleInterface(notice);
+  ASSERT_NE(told, nullptr);
+  EXPECT_EQ(told->role(), QAccessible::AlertMessage);
+  EXPECT_EQ(told->text(QAccessible::Name), sendFailed);
+
+  click(QStringLiteral("actionNoticeClose"));
+  ASSERT_TRUE(waitFor([&] {
+    return text(QStringLiteral("actionNoticeText")) == QStringLiteral("Not available now");
+  }));
+  click(QStringLiteral("actionNoticeClose"));
+  EXPECT_TRUE(waitFor([&] { return !notice->isVisible(); }));
 }
 
 }  // namespace

@@ -13,6 +13,9 @@ constexpr const char* kEngineProperty = "zoneRemoteBridge";
 }  // namespace
 
 SceneBridge::SceneBridge(Host& host, QObject* parent) : QObject(parent), host_(host) {
+  noticeTimer_.setSingleShot(true);
+  noticeTimer_.setInterval(kNoticeMs);
+  connect(&noticeTimer_, &QTimer::timeout, this, &SceneBridge::dismissActionNotice);
   host_.setSceneObserver([this](Scene* scene) { follow(scene); });
   follow(host_.scene());
 }
@@ -80,8 +83,35 @@ void SceneBridge::publish(const Widget& widget) {
   widgets_.insert(QString::fromStdString(widget.name()), widgetState(widget));
 }
 
-void SceneBridge::report(const QString& source, const Outcome& outcome) {
-  if (outcome) emit failed(source, QString::fromStdString(*outcome));
+void SceneBridge::report(const QString& source, std::string_view operation,
+                         const Outcome& outcome) {
+  if (!outcome) return;
+  emit failed(source, QString::fromStdString(*outcome));
+  if (notices_.add(noticeFor(operation, *outcome))) noticeShown();
+}
+
+QString SceneBridge::actionNotice() const {
+  const NoticeQueue::Notice* shown = notices_.shown();
+  return shown ? QString::fromStdString(shown->text) : QString();
+}
+
+int SceneBridge::actionNoticeCount() const {
+  const NoticeQueue::Notice* shown = notices_.shown();
+  return shown ? shown->count : 0;
+}
+
+void SceneBridge::dismissActionNotice() {
+  if (!notices_.dismiss()) return;
+  noticeShown();
+}
+
+// Each notice, and each repeat of it, shows for the full time.
+void SceneBridge::noticeShown() {
+  if (notices_.shown())
+    noticeTimer_.start();
+  else
+    noticeTimer_.stop();
+  emit actionNoticeChanged();
 }
 
 void SceneBridge::edit(const QString& widget, const EditValue& value) {
@@ -96,20 +126,20 @@ void SceneBridge::edit(const QString& widget, const EditValue& value) {
   // change touched, once even when the core changed it too.
   if (target && followed_ == followed) changed_.insert(shown);
   flush();
-  report(widget, outcome);
+  report(widget, name, outcome);
 }
 
 void SceneBridge::call(const QString& operation, const QString& argument) {
   const Outcome outcome = host_.call(operation.toStdString(), argument.toStdString());
   flush();
-  report(operation, outcome);
+  report(operation, operation.toStdString(), outcome);
 }
 
 void SceneBridge::press(const QString& button, const QString& operation, const QString& argument) {
   const Outcome outcome =
       pressControl(host_, button.toStdString(), operation.toStdString(), argument.toStdString());
   flush();
-  report(button, outcome);
+  report(button, operation.toStdString(), outcome);
 }
 
 void SceneBridge::pointer(const QString& component, const QString& event) {
@@ -118,7 +148,7 @@ void SceneBridge::pointer(const QString& component, const QString& event) {
                                                            : PointerEvent::Exit;
   const Outcome outcome = host_.pointer(component.toStdString(), kind);
   flush();
-  report(component, outcome);
+  report(component, component.toStdString(), outcome);
 }
 
 void SceneBridge::setValue(const QString& slider, double value) { edit(slider, value); }

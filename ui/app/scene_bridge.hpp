@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QQmlPropertyMap>
 #include <QString>
+#include <QTimer>
 #include <set>
 #include <string>
 
@@ -12,6 +13,7 @@ class QQmlEngine;
 
 #include "platform/host.hpp"
 #include "platform/user_input.hpp"
+#include "scenes/action_notices.hpp"
 
 namespace zr::ui {
 
@@ -28,6 +30,10 @@ class SceneBridge : public QObject {
   // Something the user must be told once, such as a settings store that was started afresh;
   // empty for none. Set before the screens load.
   Q_PROPERTY(QString notice READ notice CONSTANT)
+  // What the user must be told about their last failed press or edit, in their words, one at a
+  // time; empty for none. A repeat of it adds to actionNoticeCount instead of a second notice.
+  Q_PROPERTY(QString actionNotice READ actionNotice NOTIFY actionNoticeChanged)
+  Q_PROPERTY(int actionNoticeCount READ actionNoticeCount NOTIFY actionNoticeChanged)
 
  public:
   explicit SceneBridge(Host& host, QObject* parent = nullptr);
@@ -44,6 +50,10 @@ class SceneBridge : public QObject {
 
   QString notice() const { return notice_; }
   void setNotice(const QString& notice) { notice_ = notice; }
+  QString actionNotice() const;
+  int actionNoticeCount() const;
+  // How long a notice shows unless the user dismisses it first.
+  static constexpr int kNoticeMs = 6000;
 
   // "operation" of the controller, or "component.operation", with its argument if it takes one.
   // Shows the widgets the core changed since the last flush: after each frame and each call
@@ -63,6 +73,8 @@ class SceneBridge : public QObject {
   Q_INVOKABLE void setValue(const QString& slider, double value);
   Q_INVOKABLE void setItem(const QString& dropdown, int item);
   Q_INVOKABLE void setText(const QString& widget, const QString& text);
+  // The user has read the shown notice: the next one, if any, shows.
+  Q_INVOKABLE void dismissActionNotice();
 
  signals:
   void sceneChanged();
@@ -70,6 +82,7 @@ class SceneBridge : public QObject {
   // widget, `message` what to tell (the failure the host logged, such as "cannot write to a
   // closed link", or why the input was refused).
   void failed(const QString& source, const QString& message);
+  void actionNoticeChanged();
 
  private:
   // The host switched to `scene` (null: none).
@@ -82,7 +95,10 @@ class SceneBridge : public QObject {
   // Runs a change the user made to a widget, then shows the widget's state, which may differ
   // from what the user asked for.
   void edit(const QString& widget, const EditValue& value);
-  void report(const QString& source, const Outcome& outcome);
+  // A failure of the user's press or edit of `source`, which ran `operation`: signalled and
+  // told as a notice.
+  void report(const QString& source, std::string_view operation, const Outcome& outcome);
+  void noticeShown();
 
   Host& host_;
   QQmlPropertyMap widgets_;
@@ -91,6 +107,8 @@ class SceneBridge : public QObject {
   // Counts the scenes followed, so a change can tell whether its widget outlived it.
   unsigned long followed_ = 0;
   std::set<std::string> changed_;
+  NoticeQueue notices_;
+  QTimer noticeTimer_;
 };
 
 }  // namespace zr::ui

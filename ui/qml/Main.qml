@@ -68,6 +68,14 @@ Window {
             onActivated: notice.dismissed = true
         }
     }
+    ActionNotice {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: Theme.margin
+        width: Math.min(parent.width - 2 * Theme.margin, Theme.maxContentWidth)
+        // Over the screens and their sheets.
+        z: 2
+    }
     Component {
         id: mainScreen
 

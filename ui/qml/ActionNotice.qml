@@ -1,0 +1,52 @@
+import QtQuick
+import ZoneRemote
+
+// Why the user's last press or edit did not happen, one notice at a time over every screen;
+// a repeat is counted in place. It goes by itself after a while, or on a tap.
+Rectangle {
+    id: notice
+
+    readonly property string told: Bridge.actionNotice + (Bridge.actionNoticeCount > 1 ? " (" + Bridge.actionNoticeCount + " times)" : "")
+
+    objectName: "actionNotice"
+    visible: Bridge.actionNotice !== ""
+    height: Math.max(noticeText.implicitHeight + 2 * Theme.margin, Theme.target + 16)
+    radius: 8
+    color: Theme.card
+    border.color: Theme.focus
+    border.width: 2
+    // Qt 6.4 has no live region: an alert is what a screen reader tells as it appears.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: told
+    Accessible.ignored: !visible
+
+    Text {
+        id: noticeText
+        objectName: "actionNoticeText"
+        anchors.left: parent.left
+        anchors.right: dismiss.left
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.margins: Theme.margin
+        text: notice.told
+        color: Theme.text
+        font.family: Theme.font
+        font.pixelSize: 15
+        wrapMode: Text.Wrap
+        Accessible.ignored: true
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: Bridge.dismissActionNotice()
+    }
+    FlatButton {
+        id: dismiss
+        objectName: "actionNoticeClose"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.margins: 8
+        operation: ""
+        text: "OK"
+        accessibleName: "Dismiss the notice"
+        onActivated: Bridge.dismissActionNotice()
+    }
+}
