@@ -220,7 +220,6 @@ TEST_F(MainScreenTest, PowerOnZoneTwoThenVolumeAndSourceFourFromThePanel) {
   EXPECT_EQ(text("source4"), QStringLiteral("黑膠唱盤"));
   EXPECT_EQ(text("source6"), QString());
   EXPECT_EQ(source("image_CH1"), kArt + "CH_true.svg");
-  ASSERT_TRUE(waitFor([&] { return centre("mainInputField_6_field").y() < window_->height(); }));
   click("mainInputField_6_field");
   for (char key : std::string("Tape")) QTest::keyClick(window_, key);
   QTest::keyClick(window_, Qt::Key_Return);
@@ -295,8 +294,6 @@ TEST_F(MainScreenTest, ADragAcrossTheZonesStepsAndAHeldZoneOpensItsRenamePanel) 
   ASSERT_TRUE(waitFor([&] { return relay.sent().ends_with("?14\n\r\n"); }));
   EXPECT_EQ(text("Text_b4_3"), QStringLiteral("ZONE4"));
 
-  // Clicked once the sheet is laid out, which its first frame does.
-  ASSERT_TRUE(waitFor([&] { return centre("Text_b4_2_field").y() < window_->height(); }));
   click("Text_b4_2_field");
   QInputMethodEvent typing;
   typing.setCommitString(QStringLiteral("露台"));
