@@ -235,4 +235,7 @@ finally:
 print("%d passed, %d failed" % (passed, len(failures)))
 if failures:
     print("amp-sim received: %r" % received())
+    print("app exited with %r; its output:" % app_process.returncode)
+    with open(os.path.join(WORK, "app.log")) as log:
+        print(log.read()[-4000:])
 sys.exit(1 if failures else 0)

@@ -294,6 +294,8 @@ TEST_F(MainScreenTest, ADragAcrossTheZonesStepsAndAHeldZoneOpensItsRenamePanel) 
   ASSERT_TRUE(waitFor([&] { return relay.sent().ends_with("?14\n\r\n"); }));
   EXPECT_EQ(text("Text_b4_3"), QStringLiteral("ZONE4"));
 
+  // The sheet scrolls; where its fourth row falls depends on where the keyboard went in it.
+  reveal("Text_b4_2_field");
   click("Text_b4_2_field");
   QInputMethodEvent typing;
   typing.setCommitString(QStringLiteral("露台"));

@@ -92,7 +92,8 @@ TEST(LineWriter, TwoThreadsSendingAtOnceLeaveWholeLines) {
   for (int i = 0; i < kEach; ++i) writer.send(query);
   other.join();
 
-  std::string_view rest = stream->bytes();
+  const std::string sent = stream->bytes();
+  std::string_view rest = sent;
   int volumes = 0, queries = 0;
   while (!rest.empty()) {
     if (rest.starts_with(volume + "\n")) {
