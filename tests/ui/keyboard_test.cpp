@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app_window.hpp"
 #include "recording_relay.hpp"
 #include "sim/amp_server.hpp"
@@ -25,7 +27,7 @@ class KeyboardTest : public AppWindowTest {
   }
 };
 
-TEST_F(KeyboardTest, ASheetTakesTheKeyboardAndGivesItBackOnEscape) {
+TEST_F(KeyboardTest, ASheetKeepsTabInsideAndGivesTheKeyboardBackOnEscape) {
   sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.43.1"}));
   open("127.0.43.1");
   ASSERT_TRUE(waitFor([&] { return onMainScreen() && controller().Tcp_ck.get(); }));
@@ -35,7 +37,25 @@ TEST_F(KeyboardTest, ASheetTakesTheKeyboardAndGivesItBackOnEscape) {
   ASSERT_TRUE(waitFor([&] { return shown("p3"); }));
 
   QQuickItem* sheet = item("p3");
-  EXPECT_TRUE(inside(window_->activeFocusItem(), sheet));
+  QQuickItem* first = window_->activeFocusItem();
+  EXPECT_TRUE(inside(first, sheet));
+  // Tab goes round the sheet's own controls and comes back to the first; Shift+Tab goes back.
+  std::vector<QQuickItem*> visited{first};
+  for (int press = 0; press < 100; ++press) {
+    QTest::keyClick(window_, Qt::Key_Tab);
+    QQuickItem* now = window_->activeFocusItem();
+    ASSERT_TRUE(inside(now, sheet)) << "Tab " << press + 1 << " left the sheet";
+    if (now == first) break;
+    visited.push_back(now);
+  }
+  EXPECT_EQ(window_->activeFocusItem(), first);
+  // Close, then each zone's name field, Save and maximum volume.
+  EXPECT_EQ(visited.size(), 19u);
+  QTest::keyClick(window_, Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(window_->activeFocusItem(), visited.back());
+  QTest::keyClick(window_, Qt::Key_Tab);
+  EXPECT_EQ(window_->activeFocusItem(), first);
+
   QTest::keyClick(window_, Qt::Key_Escape);
   ASSERT_TRUE(waitFor([&] { return !shown("p3"); }));
   EXPECT_EQ(window_->activeFocusItem(), opener);

@@ -69,10 +69,14 @@ void SceneBridge::publishLater(const Widget& widget) {
 }
 
 void SceneBridge::flush() {
-  Scene* scene = host_.scene();
-  for (const std::string& name : changed_)
+  // Showing a widget runs QML bindings, which may call back into the core (a field that loses
+  // the keyboard finishes its edit) and so into here, or load another scene.
+  std::set<std::string> changed;
+  changed.swap(changed_);
+  for (const std::string& name : changed) {
+    Scene* scene = host_.scene();
     if (Widget* widget = scene ? scene->widgets().find(name) : nullptr) publish(*widget);
-  changed_.clear();
+  }
 }
 
 void SceneBridge::unbind() {

@@ -48,13 +48,19 @@ FocusScope {
         opener.forceActiveFocus(Qt.PopupFocusReason)
     // Keys that reach the sheet stay in it.
     Keys.onPressed: event => {
-        if (event.key === Qt.Key_Tab)
-            step(true);
-        else if (event.key === Qt.Key_Backtab)
-            step(false);
-        else if (event.key === Qt.Key_Escape)
+        if (event.key === Qt.Key_Escape)
             closeButton.control.press();
         event.accepted = true;
+    }
+    // The focused control would move the keyboard along the window's whole chain before the
+    // sheet sees the key; a shortcut comes first.
+    Shortcut {
+        sequences: ["Tab"]
+        onActivated: sheet.step(true)
+    }
+    Shortcut {
+        sequences: ["Shift+Tab", "Backtab"]
+        onActivated: sheet.step(false)
     }
 
     Rectangle {
