@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace zr {
@@ -7,5 +8,7 @@ namespace zr {
 // Parses decimal text such as "07" or " -3 "; throws std::invalid_argument for anything else,
 // naming the text.
 int parseDecimal(std::string_view text);
+// The same, with nothing for text that is no decimal integer.
+std::optional<int> decimalValue(std::string_view text);
 
 }  // namespace zr

@@ -1,5 +1,6 @@
 #include "scenes/device_overview.hpp"
 
+#include "controller/parse.hpp"
 #include "settings/keys.hpp"
 
 namespace zr {
@@ -48,8 +49,9 @@ void DeviceOverview::start() {
   int firstZone = 1;
   for (int u = 1; u <= kUnits; ++u) {
     const std::string unit = n(u);
-    const int zones =
-        store_.read(settings::zoneCountKey(u), settings::kZoneCountDefault) == "0" ? 6 : 4;
+    // As the main screen reads the choice: any number but 0 is four zones, no number six.
+    const std::string choice = store_.read(settings::zoneCountKey(u), settings::kZoneCountDefault);
+    const int zones = decimalValue(choice).value_or(0) == 0 ? 6 : 4;
     std::vector<std::string> names;
     for (int zone = firstZone; zone < firstZone + zones; ++zone)
       names.push_back(

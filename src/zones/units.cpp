@@ -1,4 +1,5 @@
 #include "controller/control_v1.hpp"
+#include "controller/parse.hpp"
 #include "settings/keys.hpp"
 
 namespace zr {
@@ -39,10 +40,12 @@ void control_v1::storeZoneCount(int unit, const Dropdown& picker, const char* lo
   services_.store.save();
 }
 
+// A number is kept as the drop-down's item, whatever it is: the relabel step says what one other
+// than 0 or 1 means. Anything else reads as six zones.
 int control_v1::storedZoneCount(int unit) {
   const std::string stored =
       services_.store.read(settings::zoneCountKey(unit), settings::kZoneCountDefault);
-  return stored == "1" ? 1 : 0;
+  return decimalValue(stored).value_or(0);
 }
 
 }  // namespace zr

@@ -65,7 +65,8 @@ const OverviewCase kOverviewCases[] = {
       {"overview_saved3", "name"},
       {"overview_saved3_address", "IP"},
       {"overview_sources", "Source1, Source2, Source3, Source4, Source5, Source6"}}},
-    // Unit 1 with four zones moves the numbers of units 2 and 3, as the main screen does.
+    // Unit 1 with four zones moves the numbers of units 2 and 3, as the main screen does; a
+    // count that is no number reads as six zones, any number but 0 as four.
     {"SeededStoreShowsItsDevicesAndNames",
      {{"IP_CK", "127.0.50.1"},
       {"mobile_phone_IP", "127.0.50.200"},
@@ -73,7 +74,8 @@ const OverviewCase kOverviewCases[] = {
       {"127.0.50.1紀錄名稱s2", "Garden amp"},
       {"127.0.50.9紀錄名稱m1", "someone else's"},
       {"切換變數1列表", "1"},
-      {"切換變數3列表", "1"},
+      {"切換變數2列表", "six"},
+      {"切換變數3列表", "2"},
       {"partymode_ck02", "1"},
       {"min_bt11", "廚房"},
       {"min_bt15", "not shown: unit 1 has four zones"},

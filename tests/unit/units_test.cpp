@@ -261,14 +261,79 @@ TEST_P(StrangeStoredValueTest, ReadsAsTheDefaultAndIsNotWrittenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HandEditedOrOlder, StrangeStoredValueTest,
-                         ::testing::Values(StrangeValue{"切換變數1列表", "2", "MasterCountTwo"},
-                                           StrangeValue{"切換變數1列表", "four", "MasterCountWord"},
+                         ::testing::Values(StrangeValue{"切換變數1列表", "four", "MasterCountWord"},
                                            StrangeValue{"切換變數2列表", "", "Slave1CountEmpty"},
-                                           StrangeValue{"切換變數3列表", "-1",
-                                                        "Slave2CountNegative"},
                                            StrangeValue{"partymode_ck01", "yes", "MasterPartyWord"},
                                            StrangeValue{"partymode_ck01", "2", "MasterPartyTwo"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A stored zone count that is a number other than 0 or 1 stays the drop-down's item and counts
+// as the relabel table says: four zones for its own unit, and no numbering at all for a unit
+// above it.
+struct StoredCountCase {
+  const char* stored[3];  // "切換變數1列表" to "切換變數3列表"
+  int items[3];           // the drop-downs after scene start
+  int unit;               // switched to after scene start
+  int first;              // its first zone number; 0: nothing is relabelled
+  int count;
+  const char* name;
+};
+
+void PrintTo(const StoredCountCase& t, std::ostream* os) { *os << t.name; }
+
+class StoredCountTest : public testing::MemoryAppTest,
+                        public ::testing::WithParamInterface<StoredCountCase> {};
+
+TEST_P(StoredCountTest, NumbersTheZonesAsTheRelabelTableSays) {
+  const StoredCountCase& t = GetParam();
+  withDevice();
+  for (int n = 1; n <= 3; ++n) store.write("切換變數" + unitText(n) + "列表", t.stored[n - 1]);
+  for (int unit = 1; unit <= 3; ++unit)
+    for (int zone = 1; zone <= 18; ++zone)
+      store.write("min_bt" + unitText(unit) + std::to_string(zone),
+                  "U" + unitText(unit) + "-" + std::to_string(zone));
+  store.save();
+  load();
+  const bool masterSix = t.items[0] == 0;
+  EXPECT_EQ(app.text("顯示6或4text"), masterSix ? "6 ZONES" : "4 ZONES");
+  EXPECT_EQ(c().判斷6或4開關, masterSix ? 6 : 4);
+  EXPECT_EQ(app.widget<Panel>("切換機器要關閉選項1").shown(), masterSix);
+  app.runFor(0.9);
+
+  ASSERT_EQ(app.host.call(kUnitOperations[t.unit - 1]), std::nullopt);
+  app.runFor(0.5);
+  for (int k = 1; k <= 6; ++k) {
+    const bool relabelled = t.first != 0 && k <= t.count;
+    const std::string shown = relabelled
+                                  ? "U" + unitText(t.unit) + "-" + std::to_string(t.first + k - 1)
+                                  : "U1-" + std::to_string(k);
+    EXPECT_EQ(app.text("Text_b" + std::to_string(k)), shown) << k;
+  }
+  if (t.first != 0) {
+    EXPECT_EQ(app.text("顯示6或4text"), t.count == 6 ? "6 ZONES" : "4 ZONES");
+    EXPECT_EQ(c().判斷6或4開關, t.count);
+  } else {
+    EXPECT_EQ(c().判斷6或4開關, masterSix ? 6 : 4) << "left as scene start set it";
+  }
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_EQ(app.widget<Dropdown>("zonepickS" + unitText(n)).item(), t.items[n - 1]) << n;
+    EXPECT_EQ(store.saved().at("切換變數" + unitText(n) + "列表"), t.stored[n - 1]) << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandEditedOrOlder, StoredCountTest,
+    ::testing::Values(
+        StoredCountCase{{"2", "0", "0"}, {2, 0, 0}, 1, 1, 4, "MasterTwoHasFourZones"},
+        StoredCountCase{{"2", "0", "0"}, {2, 0, 0}, 2, 0, 0, "AboveMasterTwoNothingIsRelabelled"},
+        StoredCountCase{
+            {"-1", "0", "0"}, {-1, 0, 0}, 3, 0, 0, "AboveMasterNegativeNothingIsRelabelled"},
+        StoredCountCase{{"0", "7", "0"}, {0, 7, 0}, 2, 7, 4, "SlaveOneSevenHasFourZones"},
+        StoredCountCase{
+            {"0", "7", "0"}, {0, 7, 0}, 3, 0, 0, "AboveSlaveOneSevenNothingIsRelabelled"},
+        StoredCountCase{{"1", "0", "-1"}, {1, 0, -1}, 3, 11, 4, "SlaveTwoNegativeHasFourZones"},
+        StoredCountCase{{"four", "", "x"}, {0, 0, 0}, 3, 13, 6, "NoNumberReadsAsSix"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Party mode on for one unit, then the pause screen and back: the new main screen shows unit
 // 1's own party mode from its first frame, and the volume goes where that says.
