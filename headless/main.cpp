@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
 
     zr::ScriptDriver driver(host, store, fps, std::cout);
     if (store.notice()) driver.notice(*store.notice());
+    store.onNotice([&log, &driver](const std::string& text) {
+      log.write(text);
+      driver.notice(text);
+    });
     return driver.run(scriptPath.empty() ? std::cin : scriptFile, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << e.what() << '\n';

@@ -4,12 +4,14 @@
 #include <iostream>
 #include <system_error>
 
+#include "platform/private_files.hpp"
+
 namespace zr {
 
 DebugLog::DebugLog(const Sinks& sinks)
     : path_(sinks.file), fileBytes_(sinks.fileBytes), stderr_(sinks.toStderr), keep_(sinks.keep) {
   if (path_.empty()) return;
-  file_.open(path_, std::ios::app);
+  openFile(std::ios::app);
   std::error_code unknown;
   const auto size = std::filesystem::file_size(path_, unknown);
   fileSize_ = unknown ? 0 : static_cast<std::size_t>(size);
@@ -45,12 +47,22 @@ void DebugLog::writeFile(const std::string& line) {
     file_.close();
     std::error_code ignored;  // without the older file the log still goes on
     std::filesystem::rename(path_, path_ + ".1", ignored);
-    file_.open(path_, std::ios::trunc);
+    openFile(std::ios::trunc);
     fileSize_ = 0;
     if (!file_.is_open()) return;
   }
   file_ << line << '\n' << std::flush;
   fileSize_ += line.size() + 1;
+}
+
+void DebugLog::openFile(std::ios::openmode mode) {
+  try {
+    createPrivateFile(path_);
+  } catch (const std::filesystem::filesystem_error&) {
+    // Without its file the log goes on in its other sinks.
+    return;
+  }
+  file_.open(path_, mode);
 }
 
 std::vector<std::string> DebugLog::take() {

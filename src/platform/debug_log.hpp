@@ -12,7 +12,8 @@ namespace zr {
 // The developer log: plain text lines, written from any thread. Lines not yet taken are kept
 // for `take()`, which the headless driver and tests read; the programs also mirror every line
 // to a file and stderr. Device input reaches the log, so everything here is bounded: a line is
-// cut at kMaxLineBytes, the kept lines are capped, and the file rotates.
+// cut at kMaxLineBytes, the kept lines are capped, and the file rotates. Only the user may read
+// the files it makes.
 class DebugLog {
  public:
   static constexpr std::size_t kMaxLineBytes = 1024;
@@ -41,6 +42,8 @@ class DebugLog {
 
  private:
   void writeFile(const std::string& line);
+  // The log's file, made private to the user if it is new.
+  void openFile(std::ios::openmode mode);
 
   std::mutex mutex_;
   std::deque<std::string> pending_;

@@ -4,11 +4,18 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace zr {
 
+// A store that cannot be opened or saved: "settings store PATH: REASON".
 struct StoreError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  StoreError(std::string file, std::string why)
+      : std::runtime_error("settings store " + file + ": " + why),
+        path(std::move(file)),
+        reason(std::move(why)) {}
+  std::string path;
+  std::string reason;
 };
 
 // The persistent string key-value store. A write is durable once `save()` returns.

@@ -1,6 +1,7 @@
 #include "platform/debug_log.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <numeric>
@@ -109,6 +110,20 @@ TEST_F(DebugLogTest, TheFileRotatesBeforeALineWouldPassItsSizeAndKeepsCountingAf
   }
   EXPECT_EQ(fileBytes(path_.string() + ".1"), lines(81, 120));
   EXPECT_EQ(fileBytes(path_), lines(121, 121));
+}
+
+TEST_F(DebugLogTest, OnlyItsUserMayReadEitherFileWhateverTheUmask) {
+  const mode_t before = ::umask(0);
+  {
+    DebugLog log(DebugLog::Sinks{path_.string(), false, false, 4096});
+    for (int i = 0; i < 100; ++i) log.write(std::string(99, 'x'));
+  }
+  ::umask(before);
+  for (const fs::path& file : {path_, fs::path(path_.string() + ".1")}) {
+    struct stat about {};
+    ASSERT_EQ(::stat(file.c_str(), &about), 0) << file;
+    EXPECT_EQ(about.st_mode & 07777, 0600u) << file;
+  }
 }
 
 }  // namespace

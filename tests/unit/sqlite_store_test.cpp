@@ -149,8 +149,8 @@ TEST_F(SqliteStoreTest, UnusableFileGivesAnErrorNamingIt) {
   };
   const std::vector<Case> kCases = {
       {"missing directory", (dir_.path() / "missing" / "settings.db").string(),
-       "unable to open database file"},
-      {"directory", directory.string(), "unable to open database file"},
+       "unable to open database file (No such file or directory)"},
+      {"directory", directory.string(), "unable to open database file (Is a directory)"},
   };
   for (const auto& c : kCases) {
     try {
