@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -52,16 +53,21 @@ std::vector<fs::path> startingWith(const fs::path& dir, const std::string& prefi
   return found;
 }
 
-// A store whose folder the test may remove, with every notice it gives.
+// A store whose folder the test may remove, with every notice it gives. As root the folder is on
+// a small disk of its own, as the user's would be; elsewhere in a folder of the test's.
 class StoreFilesTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    if (!disk_.mounted()) std::printf("in %s: %s\n", dir_.path().c_str(), disk_.why().c_str());
+  }
   void open() {
     store_ = std::make_unique<SqliteStore>(path_);
     store_->onNotice([this](const std::string& text) { told_.push_back(text); });
   }
 
+  testing::SmallFilesystem disk_{1 << 20};
   testing::TempDir dir_{"zr-store-files"};
-  fs::path folder_ = dir_ / "zone-remote";
+  fs::path folder_ = (disk_.mounted() ? disk_.path() : dir_.path()) / "zone-remote";
   std::string path_ = (folder_ / "settings.db").string();
   std::unique_ptr<SqliteStore> store_;
   std::vector<std::string> told_;
