@@ -1,0 +1,145 @@
+#include "bridge/mosquitto_client.hpp"
+
+#include <mosquitto.h>
+
+#include <stdexcept>
+
+#include "platform/network.hpp"
+
+namespace zr::bridge {
+namespace {
+
+constexpr int kQos = 1;
+
+void check(int code, const char* what) {
+  if (code != MOSQ_ERR_SUCCESS)
+    throw std::runtime_error(std::string(what) + ": " + mosquitto_strerror(code));
+}
+
+const char* orNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+
+// The library is set up once for the process and left set up: it holds no resource worth
+// giving back before the process ends.
+void initialiseLibrary() {
+  static const int done = mosquitto_lib_init();
+  check(done, "cannot start the MQTT library");
+}
+
+}  // namespace
+
+MosquittoClient::MosquittoClient(BrokerSettings settings, Handlers handlers)
+    : settings_(std::move(settings)), handlers_(std::move(handlers)) {
+  initialiseLibrary();
+  if (settings_.password && settings_.username.empty())
+    throw std::runtime_error("a password needs a user name");
+  client_ = mosquitto_new(orNull(settings_.clientId), true, this);
+  if (client_ == nullptr) throw std::runtime_error("cannot make an MQTT client");
+  try {
+    check(mosquitto_int_option(client_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311),
+          "MQTT version");
+    if (!settings_.username.empty())
+      check(mosquitto_username_pw_set(client_, settings_.username.c_str(),
+                                      settings_.password ? settings_.password->c_str() : nullptr),
+            "user name");
+    if (!settings_.willTopic.empty())
+      check(mosquitto_will_set(client_, settings_.willTopic.c_str(), 7, "offline", kQos, true),
+            "last will");
+    if (settings_.tls) {
+      const bool noAuthority = settings_.caFile.empty() && settings_.caPath.empty();
+      check(mosquitto_tls_set(client_, orNull(settings_.caFile),
+                              noAuthority ? "/etc/ssl/certs" : orNull(settings_.caPath),
+                              orNull(settings_.certFile), orNull(settings_.keyFile), nullptr),
+            "TLS");
+      // The broker's certificate and name are checked; there is no way to turn that off.
+      check(mosquitto_tls_opts_set(client_, 1, nullptr, nullptr), "TLS options");
+    }
+    check(mosquitto_reconnect_delay_set(client_, 1, 30, true), "reconnect delay");
+  } catch (...) {
+    mosquitto_destroy(client_);
+    throw;
+  }
+  mosquitto_connect_callback_set(client_, &MosquittoClient::onConnect);
+  mosquitto_disconnect_callback_set(client_, &MosquittoClient::onDisconnect);
+  mosquitto_publish_callback_set(client_, &MosquittoClient::onPublish);
+  mosquitto_message_callback_set(client_, &MosquittoClient::onMessage);
+}
+
+MosquittoClient::~MosquittoClient() {
+  stop();
+  mosquitto_destroy(client_);
+}
+
+void MosquittoClient::start() {
+  checkTarget(settings_.host);
+  // A broker that is not there yet is tried again by the library's thread.
+  const int code =
+      mosquitto_connect_async(client_, settings_.host.c_str(), settings_.port, settings_.keepalive);
+  if (code != MOSQ_ERR_SUCCESS)
+    handlers_.log(std::string("cannot reach the broker yet: ") +
+                  (code == MOSQ_ERR_ERRNO ? "connection failed" : mosquitto_strerror(code)));
+  check(mosquitto_loop_start(client_), "cannot start the MQTT thread");
+  started_ = true;
+}
+
+bool MosquittoClient::publish(const std::string& topic, const std::string& payload, bool retain) {
+  return mosquitto_publish(client_, nullptr, topic.c_str(), static_cast<int>(payload.size()),
+                           payload.empty() ? nullptr : payload.data(), kQos,
+                           retain) == MOSQ_ERR_SUCCESS;
+}
+
+bool MosquittoClient::publishAndWait(const std::string& topic, const std::string& payload,
+                                     bool retain, std::chrono::milliseconds wait) {
+  int id = 0;
+  std::unique_lock lock(mutex_);
+  // The acknowledgement may come before mosquitto_publish returns, so the lock is held across it
+  // and onPublish waits for it.
+  if (mosquitto_publish(client_, &id, topic.c_str(), static_cast<int>(payload.size()),
+                        payload.empty() ? nullptr : payload.data(), kQos,
+                        retain) != MOSQ_ERR_SUCCESS)
+    return false;
+  unacknowledged_.insert(id);
+  const bool taken = published_.wait_for(lock, wait, [&] { return !unacknowledged_.contains(id); });
+  unacknowledged_.erase(id);
+  return taken;
+}
+
+void MosquittoClient::stop() {
+  if (!started_) return;
+  started_ = false;
+  mosquitto_disconnect(client_);
+  mosquitto_loop_stop(client_, false);
+}
+
+void MosquittoClient::onConnect(mosquitto* client, void* self, int code) {
+  auto& me = *static_cast<MosquittoClient*>(self);
+  if (code != 0) {
+    me.handlers_.log(std::string("the broker refused the bridge: ") +
+                     mosquitto_connack_string(code));
+    return;
+  }
+  me.handlers_.log("connected to the broker at " + me.settings_.host + ":" +
+                   std::to_string(me.settings_.port));
+  for (const auto& topic : me.handlers_.subscriptions())
+    mosquitto_subscribe(client, nullptr, topic.c_str(), kQos);
+  me.handlers_.connected();
+}
+
+void MosquittoClient::onDisconnect(mosquitto*, void* self, int code) {
+  auto& me = *static_cast<MosquittoClient*>(self);
+  if (code != 0) me.handlers_.log("lost the broker; trying again");
+}
+
+void MosquittoClient::onPublish(mosquitto*, void* self, int id) {
+  auto& me = *static_cast<MosquittoClient*>(self);
+  std::lock_guard lock(me.mutex_);
+  if (me.unacknowledged_.erase(id) > 0) me.published_.notify_all();
+}
+
+void MosquittoClient::onMessage(mosquitto*, void* self, const mosquitto_message* message) {
+  auto& me = *static_cast<MosquittoClient*>(self);
+  const std::string_view payload(static_cast<const char*>(message->payload),
+                                 message->payloadlen > 0 ? message->payloadlen : 0);
+  me.handlers_.message(message->topic, payload, message->retain);
+}
+
+}  // namespace zr::bridge

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge/mqtt_port.hpp"
+
+struct mosquitto;
+struct mosquitto_message;
+
+namespace zr::bridge {
+
+struct BrokerSettings {
+  std::string host = "127.0.0.1";
+  int port = 1883;
+  std::string clientId;
+  std::string username;
+  // Held only here and in the client library; never logged.
+  std::optional<std::string> password;
+  int keepalive = 30;
+  bool tls = false;
+  // With TLS and neither given, the system's certificates.
+  std::string caFile;
+  std::string caPath;
+  std::string certFile;
+  std::string keyFile;
+  // Retained "offline" here if the bridge goes away without saying so.
+  std::string willTopic;
+};
+
+// The broker through libmosquitto, on the library's own thread, which also reconnects (1 s,
+// doubling up to 30 s) after the broker went away. Every publish and subscription is QoS 1.
+class MosquittoClient final : public MqttPort {
+ public:
+  struct Handlers {
+    // The topics to subscribe to, asked at every connect.
+    std::function<std::vector<std::string>()> subscriptions;
+    // On the library's thread, after each successful connect.
+    std::function<void()> connected;
+    std::function<void(std::string_view topic, std::string_view payload, bool retained)> message;
+    std::function<void(const std::string&)> log;
+  };
+
+  // Throws std::runtime_error for settings the library refuses.
+  MosquittoClient(BrokerSettings settings, Handlers handlers);
+  ~MosquittoClient() override;
+  MosquittoClient(const MosquittoClient&) = delete;
+  MosquittoClient& operator=(const MosquittoClient&) = delete;
+
+  // Begins connecting and starts the library's thread. Throws NetworkError for a broker the
+  // loopback guard refuses.
+  void start();
+  bool publish(const std::string& topic, const std::string& payload, bool retain) override;
+  // Publishes and waits, at most `wait`, until the broker has taken it; for the last word before
+  // a clean disconnect, which sends no will.
+  bool publishAndWait(const std::string& topic, const std::string& payload, bool retain,
+                      std::chrono::milliseconds wait);
+  // Disconnects and ends the library's thread.
+  void stop();
+
+ private:
+  static void onConnect(mosquitto* client, void* self, int code);
+  static void onDisconnect(mosquitto* client, void* self, int code);
+  static void onPublish(mosquitto* client, void* self, int id);
+  static void onMessage(mosquitto* client, void* self, const mosquitto_message* message);
+
+  BrokerSettings settings_;
+  Handlers handlers_;
+  mosquitto* client_ = nullptr;
+  bool started_ = false;
+  std::mutex mutex_;
+  std::condition_variable published_;
+  std::set<int> unacknowledged_;
+};
+
+}  // namespace zr::bridge

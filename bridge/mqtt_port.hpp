@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace zr::bridge {
+
+// Where the bridge publishes: the broker, or a recorder in tests.
+class MqttPort {
+ public:
+  virtual ~MqttPort() = default;
+  // Hands a message to the client without waiting for the broker; QoS 1. False when it cannot
+  // take it now (no broker): what matters is published again once the broker is back.
+  virtual bool publish(const std::string& topic, const std::string& payload, bool retain) = 0;
+};
+
+}  // namespace zr::bridge
