@@ -182,7 +182,11 @@ BrokerSettings brokerSettings(const Options& options, const Topics& topics,
     passwordFile = options.passwordFile;
   else
     passwordFile = credentialPasswordFile();
-  if (passwordFile) broker.password = readPassword(*passwordFile, warn);
+  if (passwordFile) {
+    if (broker.username.empty())
+      throw std::invalid_argument("a password needs a user name (--username)");
+    broker.password = readPassword(*passwordFile, warn);
+  }
   broker.tls = options.tls;
   broker.caFile = options.caFile;
   broker.caPath = options.caPath;

@@ -30,8 +30,6 @@ void initialiseLibrary() {
 MosquittoClient::MosquittoClient(BrokerSettings settings, Handlers handlers)
     : settings_(std::move(settings)), handlers_(std::move(handlers)) {
   initialiseLibrary();
-  if (settings_.password && settings_.username.empty())
-    throw std::runtime_error("a password needs a user name");
   client_ = mosquitto_new(orNull(settings_.clientId), true, this);
   if (client_ == nullptr) throw std::runtime_error("cannot make an MQTT client");
   try {
