@@ -14,6 +14,7 @@ void AmpSession::open(double timeout) {
     std::lock_guard lock(mutex_);
     ended_ = false;
     asking_ = false;
+    owed_ = false;
     answer_.reset();
   }
   link_ = Link::open(network_, host_, port_, timeout, [this](Link& link) { read(link); });
@@ -31,7 +32,9 @@ void AmpSession::send(std::string_view text) { current().send(text); }
 std::optional<std::string> AmpSession::ask(ZoneId zone, std::chrono::milliseconds wait) {
   Link& link = current();
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    answered_.wait_until(lock, owedUntil_, [this] { return !owed_ || ended_; });
+    owed_ = false;
     // Open before the write: the answer may be cut before the write returns.
     asking_ = true;
     answer_.reset();
@@ -46,6 +49,10 @@ std::optional<std::string> AmpSession::ask(ZoneId zone, std::chrono::millisecond
   std::unique_lock lock(mutex_);
   answered_.wait_for(lock, wait, [this] { return answer_.has_value() || ended_; });
   asking_ = false;
+  if (!answer_) {
+    owed_ = true;
+    owedUntil_ = std::chrono::steady_clock::now() + kLateAnswer;
+  }
   return std::exchange(answer_, std::nullopt);
 }
 
@@ -53,6 +60,11 @@ void AmpSession::read(Link& link) {
   while (const auto line = link.readLine()) {
     if (!protocol::isStatusLine(*line)) continue;
     std::lock_guard lock(mutex_);
+    if (owed_ && !asking_) {
+      owed_ = false;
+      answered_.notify_all();
+      continue;
+    }
     if (!asking_ || answer_) continue;
     answer_ = *line;
     answered_.notify_all();

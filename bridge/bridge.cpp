@@ -92,7 +92,11 @@ void Bridge::run() {
       }
       schedule.restart(Clock::now());
     }
-    sendPending(schedule);
+    // A chain that does not answer shows as unavailable; nothing is written to it blind.
+    if (available_.value_or(false))
+      sendPending(schedule);
+    else
+      dropPending("the chain does not answer");
     const auto [zone, due] = schedule.next();
     if (due > Clock::now()) {
       waitUntil(due);

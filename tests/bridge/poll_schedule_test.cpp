@@ -70,10 +70,13 @@ TEST(PollSchedule, AsksAZoneAtOnceAfterACommandButNotBeforeOverdueOnes) {
   // Zone 1 is due next at t0 + 5 s; a command to zone 5 at t0 + 2 s makes zone 5 due then.
   schedule.soon({1, 5}, t0 + 2s);
   EXPECT_EQ(schedule.next(), std::make_pair(ZoneId{1, 5}, t0 + 2s));
-  // Late, at t0 + 6 s: zone 1, due at t0 + 5 s, goes before a command made now.
+  // Late, at t0 + 7 s: zone 1 (due at t0 + 5 s) goes first; a command to zone 2, overdue since
+  // t0 + 5.8 s, keeps its place before zone 3 (due at t0 + 6.7 s).
   schedule.asked({1, 5}, t0 + 2s, false);
-  schedule.soon({1, 4}, t0 + 6s);
+  schedule.soon({1, 2}, t0 + 7s);
   EXPECT_EQ(schedule.next().first, (ZoneId{1, 1}));
+  schedule.asked({1, 1}, t0 + 7s, false);
+  EXPECT_EQ(schedule.next().first, (ZoneId{1, 2}));
 }
 
 TEST(PollSchedule, RefusesWhatCannotRun) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bridge/mqtt_port.hpp"
+
+namespace zr::testing {
+
+// A broker that keeps every message published to it, in order.
+class RecordingMqtt final : public bridge::MqttPort {
+ public:
+  struct Message {
+    std::string topic;
+    std::string payload;
+    bool retain;
+  };
+  bool publish(const std::string& topic, const std::string& payload, bool retain) override {
+    std::lock_guard lock(mutex_);
+    messages_.push_back({topic, payload, retain});
+    return true;
+  }
+  std::vector<Message> messages() const {
+    std::lock_guard lock(mutex_);
+    return messages_;
+  }
+  // The last payload published on `topic`.
+  std::optional<std::string> last(const std::string& topic) const {
+    std::lock_guard lock(mutex_);
+    for (auto it = messages_.rbegin(); it != messages_.rend(); ++it)
+      if (it->topic == topic) return it->payload;
+    return std::nullopt;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Message> messages_;
+};
+
+}  // namespace zr::testing
