@@ -1,4 +1,4 @@
-# The Debian package of the three programs: `cpack -G DEB` in a build configured by
+# The Debian package of the four programs: `cpack -G DEB` in a build configured by
 # scripts/package.sh.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zone-remote)
@@ -19,8 +19,10 @@ network: power, mute, volume, balance, treble, bass, source and party mode of
 every zone.
 .
 The package also holds amp-sim, a substitute amplifier chain to try the app
-without hardware, and zone-remote-headless, which runs the app without a
-screen from a script.")
+without hardware; zone-remote-headless, which runs the app without a screen
+from a script; and zone-remote-bridge, a service that publishes every zone to
+an MQTT broker with discovery for a home hub and carries the hub's commands
+back to the chain.")
 # The libraries come from dpkg-shlibdeps; the QML modules, the SVG plugin and the font the app
 # loads at run time are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

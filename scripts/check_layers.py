@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks the include graph of the shipped code against its layers.
 
-Every quoted #include of src/, sim/, headless/, ui/ and bench/ must point at a folder on a lower
-floor than its own, or at its own folder; the folders and the files must form no cycle. Prints
+Every quoted #include of src/, sim/, headless/, ui/, bridge/ and bench/ must point at a folder on
+a lower floor than its own, or at its own folder; the folders and the files must form no cycle. Prints
 each arrow that breaks a rule and ends non-zero if there is one.
 """
 import pathlib
@@ -19,11 +19,11 @@ FLOORS = [
     ["src/controller"],
     ["src/audio", "src/discovery", "src/zones", "src/gestures"],
     ["src/scenes"],
-    ["headless", "ui"],
+    ["headless", "ui", "bridge"],
     ["bench"],
 ]
 FLOOR = {folder: level for level, folders in enumerate(FLOORS) for folder in folders}
-ROOTS = ["src", "sim", "headless", "ui", "bench"]
+ROOTS = ["src", "sim", "headless", "ui", "bridge", "bench"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 

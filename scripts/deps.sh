@@ -13,6 +13,7 @@ packages=(
   qml6-module-qtquick-templates qml6-module-qttest qml6-module-qtsensors
   fonts-wqy-microhei
   librsvg2-bin desktop-file-utils appstream man-db
+  libmosquitto-dev mosquitto mosquitto-clients
 )
 packages+=("$@")
 

@@ -20,7 +20,8 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 # Only what the package holds; the tests are built by the test command.
-cmake --build "$build" --target zone-remote zone-remote-headless amp-sim zr_package_files
+cmake --build "$build" --target zone-remote zone-remote-headless amp-sim zone-remote-bridge \
+  zr_package_files
 rm -f "$build"/zone-remote_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(echo "$build"/zone-remote_*.deb)

@@ -82,7 +82,7 @@ mount --rbind /dev "$root/dev"
 \$in_root apt-get update -qq
 \$in_root sh -c 'cd /tmp && apt-get install -y -qq --no-install-recommends ./$(basename "$deb")' \
   >"$work/apt.log" 2>&1 || { tail -30 "$work/apt.log"; exit 1; }
-for program in zone-remote zone-remote-headless amp-sim; do
+for program in zone-remote zone-remote-headless amp-sim zone-remote-bridge; do
   got=\$(\$in_root "\$program" --version 2>&1) || true
   echo "\$got"
   [[ \$got == "\$program $version" ]] || { echo "\$program --version printed: \$got"; exit 1; }

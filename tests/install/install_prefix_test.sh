@@ -19,15 +19,19 @@ cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log"
 diff -u - "$work/files" <<FILES
 ./bin/amp-sim
 ./bin/zone-remote
+./bin/zone-remote-bridge
 ./bin/zone-remote-headless
+./lib/systemd/system/zone-remote-bridge.service
 ./share/applications/$id.desktop
 ./share/doc/zone-remote/changelog.gz
 ./share/doc/zone-remote/copyright
+./share/doc/zone-remote/examples/bridge.conf
 ./share/icons/hicolor/128x128/apps/$id.png
 ./share/icons/hicolor/256x256/apps/$id.png
 ./share/icons/hicolor/48x48/apps/$id.png
 ./share/icons/hicolor/scalable/apps/$id.svg
 ./share/man/man1/amp-sim.1.gz
+./share/man/man1/zone-remote-bridge.1.gz
 ./share/man/man1/zone-remote-headless.1.gz
 ./share/man/man1/zone-remote.1.gz
 ./share/metainfo/$id.metainfo.xml

@@ -9,12 +9,12 @@ fail() { echo "$*"; exit 1; }
 for tree in "$3" "$4"; do
   [[ ! -e $tree || -z $(ls -A "$tree") ]] || fail "$tree is still visible"
 done
-for program in zone-remote zone-remote-headless amp-sim; do
+for program in zone-remote zone-remote-headless amp-sim zone-remote-bridge; do
   [[ $(command -v "$program") == "$work/prefix/bin/$program" ]] || fail "$program is not the installed one"
 done
 
 # --version and --help answer without a display.
-for program in zone-remote zone-remote-headless amp-sim; do
+for program in zone-remote zone-remote-headless amp-sim zone-remote-bridge; do
   got=$("$program" --version 2>&1) || fail "$program --version failed: $got"
   [[ $got == "$program $version" ]] || fail "$program --version printed: $got"
   "$program" --help >"$work/help.txt" 2>&1 || fail "$program --help failed: $(cat "$work/help.txt")"
