@@ -35,6 +35,9 @@ MosquittoClient::MosquittoClient(BrokerSettings settings, Handlers handlers)
   try {
     check(mosquitto_int_option(client_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311),
           "MQTT version");
+    // A command's acknowledgement and a state are small packets: held back for the broker's
+    // delayed ACK, each would wait tens of milliseconds.
+    check(mosquitto_int_option(client_, MOSQ_OPT_TCP_NODELAY, 1), "TCP_NODELAY");
     if (!settings_.username.empty())
       check(mosquitto_username_pw_set(client_, settings_.username.c_str(),
                                       settings_.password ? settings_.password->c_str() : nullptr),
