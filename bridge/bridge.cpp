@@ -152,6 +152,8 @@ void Bridge::sendPending(PollSchedule& schedule) {
     {
       std::lock_guard lock(mutex_);
       if (pending_.empty()) return;
+      // A link whose device has closed it may still take a write; what it takes is lost.
+      if (!session_.up()) return;
       next = std::move(pending_.front());
       pending_.pop_front();
     }
@@ -213,6 +215,11 @@ void Bridge::dropPending(const std::string& why) {
 }
 
 void Bridge::publish(const std::string& topic, const std::string& payload, bool retain) {
+  {
+    // The broker is new: everything goes out again, discovery first, in publishAll.
+    std::lock_guard lock(mutex_);
+    if (republish_) return;
+  }
   mqtt_.publish(topic, payload, retain);
 }
 

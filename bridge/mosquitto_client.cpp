@@ -83,6 +83,9 @@ void MosquittoClient::start() {
 }
 
 bool MosquittoClient::publish(const std::string& topic, const std::string& payload, bool retain) {
+  // Held by the library until the broker is back, it would go out before the discovery that the
+  // next connect publishes again.
+  if (!connected_) return false;
   return mosquitto_publish(client_, nullptr, topic.c_str(), static_cast<int>(payload.size()),
                            payload.empty() ? nullptr : payload.data(), kQos,
                            retain) == MOSQ_ERR_SUCCESS;
@@ -122,11 +125,14 @@ void MosquittoClient::onConnect(mosquitto* client, void* self, int code) {
                    std::to_string(me.settings_.port));
   for (const auto& topic : me.handlers_.subscriptions())
     mosquitto_subscribe(client, nullptr, topic.c_str(), kQos);
+  // The republish is asked for first, so nothing is published ahead of it.
   me.handlers_.connected();
+  me.connected_ = true;
 }
 
 void MosquittoClient::onDisconnect(mosquitto*, void* self, int code) {
   auto& me = *static_cast<MosquittoClient*>(self);
+  me.connected_ = false;
   if (code != 0) me.handlers_.log("lost the broker; trying again");
 }
 

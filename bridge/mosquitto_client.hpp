@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -75,6 +76,8 @@ class MosquittoClient final : public MqttPort {
   Handlers handlers_;
   mosquitto* client_ = nullptr;
   bool started_ = false;
+  // Between a connect and a loss: what is published meanwhile waits for the republish.
+  std::atomic<bool> connected_ = false;
   std::mutex mutex_;
   std::condition_variable published_;
   std::set<int> unacknowledged_;
