@@ -17,8 +17,7 @@ void control_v1::leave() {
   // The searches first, so that neither opens a link after this one is closed.
   endSearches();
   // Nothing else uses this controller's link once its screen is gone.
-  replaceLink(nullptr);
-  if (auto probe = tcp.exchange(nullptr)) probe->close();
+  link_.close();
 }
 
 }  // namespace zr

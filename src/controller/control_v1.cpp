@@ -102,6 +102,7 @@ control_v1::control_v1(control_v1_statics& s, ControllerServices services, Widge
 #define ZR_BIND_CLASS_WIDE(type, name, initial) name(s.name),
       ZR_CLASS_WIDE_FIELDS(ZR_BIND_CLASS_WIDE)
 #undef ZR_BIND_CLASS_WIDE
+      link_(s.stateLock, services.network, services.host.clock()),
 #define ZR_BIND(name) name(widgets.get<std::remove_reference_t<decltype(name)>>(#name)),
 #define ZR_BIND_PANEL(name, shown) ZR_BIND(name)
 #define ZR_BIND_SLIDER(name, min, max, start) ZR_BIND(name)
@@ -131,10 +132,10 @@ void control_v1::after(double seconds, const char* method, void (control_v1::*ca
 
 void control_v1::log(const std::string& line) { services_.host.log().write(line); }
 
-void control_v1::send(const std::string& text) {
-  const std::shared_ptr<Link> current = link.get();
-  if (!current) throw NetworkError("no link to the device");
-  current->send(text);
+void control_v1::send(const std::string& text) { link_.send(text); }
+
+Link::ReaderBody control_v1::reader() {
+  return [self = shared_from_this()](Link& opened) { self->readData(opened); };
 }
 
 Label& control_v1::zoneLabel(int zone) {

@@ -10,14 +10,16 @@
 #include <string>
 #include <thread>
 
-#include "controller/link_view.hpp"
+#include "connection/link_slot.hpp"
+#include "connection/link_view.hpp"
+#include "connection/status_cache.hpp"
 #include "controller/main_widgets.hpp"
-#include "controller/shared.hpp"
 #include "controller/zone_query.hpp"
 #include "link/link.hpp"
 #include "platform/apps_and_links.hpp"
 #include "platform/host.hpp"
 #include "platform/network.hpp"
+#include "platform/shared.hpp"
 #include "platform/store.hpp"
 
 namespace zr {
@@ -196,30 +198,36 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   ZR_CLASS_WIDE_FIELDS(ZR_CLASS_WIDE_REFERENCE)
 #undef ZR_CLASS_WIDE_REFERENCE
 
+ private:
+  // What the device said last, filled by the reader.
+  StatusCache status_{statics.stateLock};
+  // The link and the last probe.
+  LinkSlot link_;
+
+ public:
   // Link. `tcp` and `ar` are the probe socket whose connect is pending. The link to the device
   // is one object; the names below read from it: `tc`, `ns`, `sw`, `sr` and the reader thread
   // `tSD` are there while a link is held, and `isConnect` while its reader takes lines.
-  Shared<std::shared_ptr<ProbeSocket>> tcp{statics.stateLock};
-  Shared<std::shared_ptr<ProbeSocket>> ar{statics.stateLock};
-  Shared<std::shared_ptr<Link>> link{statics.stateLock};
-  const LinkView tc{link, LinkView::held};
-  const LinkView ns{link, LinkView::held};
-  const LinkView sw{link, LinkView::held};
-  const LinkView sr{link, LinkView::held};
-  const LinkView tSD{link, LinkView::held};
-  const LinkView isConnect{link, LinkView::reading};
+  Shared<std::shared_ptr<ProbeSocket>>& tcp = link_.tcp;
+  Shared<std::shared_ptr<ProbeSocket>>& ar = link_.ar;
+  const LinkView tc{link_.current, LinkView::held};
+  const LinkView ns{link_.current, LinkView::held};
+  const LinkView sw{link_.current, LinkView::held};
+  const LinkView sr{link_.current, LinkView::held};
+  const LinkView tSD{link_.current, LinkView::held};
+  const LinkView isConnect{link_.current, LinkView::reading};
   std::thread tSD3;
 
-  // Status cache; `readData_rx` holds nothing until the first line arrives.
-  Shared<std::optional<std::string>> readData_rx{statics.stateLock};
-  Shared<std::string> read_Connection{statics.stateLock, "00"};
-  Shared<std::string> read_power{statics.stateLock, "0"};
-  Shared<std::string> read_Mute{statics.stateLock, "0"};
-  Shared<std::string> read_V0{statics.stateLock, "0"};
-  Shared<std::string> read_BL{statics.stateLock, "0"};
-  Shared<std::string> read_TR{statics.stateLock, "0"};
-  Shared<std::string> read_BS{statics.stateLock, "0"};
-  Shared<std::string> read_CH{statics.stateLock, "0"};
+  // The status cache's fields under their described names.
+  Shared<std::optional<std::string>>& readData_rx = status_.readData_rx;
+  Shared<std::string>& read_Connection = status_.read_Connection;
+  Shared<std::string>& read_power = status_.read_power;
+  Shared<std::string>& read_Mute = status_.read_Mute;
+  Shared<std::string>& read_V0 = status_.read_V0;
+  Shared<std::string>& read_BL = status_.read_BL;
+  Shared<std::string>& read_TR = status_.read_TR;
+  Shared<std::string>& read_BS = status_.read_BS;
+  Shared<std::string>& read_CH = status_.read_CH;
 
   // Addresses.
   Shared<std::string> IP_CK{statics.stateLock};
@@ -253,12 +261,11 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   std::string BT01_Data = "1";
   bool 音量鎖 = true;
 
-  // Decisions after a zone query: the status lines the reader has cut, and the queries waited on.
-  Shared<std::uint64_t> statusLines{statics.stateLock};
-  ZoneQuery powerQuery{statusLines};
-  ZoneQuery muteQuery{statusLines};
-  ZoneQuery unitRefreshQuery{statusLines};
-  ZoneQuery partyQuery{statusLines};
+  // Decisions after a zone query: the queries waited on.
+  ZoneQuery powerQuery{status_.statusLines};
+  ZoneQuery muteQuery{status_.statusLines};
+  ZoneQuery unitRefreshQuery{status_.statusLines};
+  ZoneQuery partyQuery{status_.statusLines};
 
   // Widgets of the main screen.
 #define ZR_LABEL_FIELD(name) Label& name;
@@ -294,12 +301,9 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
 
   // Connect sequence of scene start and the frame-loop reconnect, failures ignored.
   void connectSequence();
-  // Opens a link to `address`, its reader running; it replaces the current link.
-  void openLink(const std::string& address);
-  // Makes `next` the current link. The one it replaces is closed and its reader joined, so there
-  // is never more than one link and one reader.
-  void replaceLink(std::shared_ptr<Link> next);
-  void handleLine(const std::string& line);
+  // The reader thread's body for a link of this controller; it keeps the controller alive until
+  // it ends.
+  Link::ReaderBody reader();
   void frameLoopReconnect(bool& endFrame);
 
   void selectZone(int zone);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "controller/shared.hpp"
+#include "platform/shared.hpp"
 
 namespace zr {
 

@@ -74,10 +74,8 @@ void control_v1::autoIpLoopTest() {
       outcome.answered = probeAddress(address, kAutoIpProbeTimeout);
       if (outcome.answered) {
         try {
-          // The reader keeps this controller alive until it ends.
           outcome.link =
-              Link::open(services_.network, address, kDevicePort, kConnectTimeout,
-                         [self = shared_from_this()](Link& link) { self->readData(link); });
+              Link::open(services_.network, address, kDevicePort, kConnectTimeout, reader());
         } catch (const std::exception&) {
           // The iteration fails; the routine tries the same host again.
         }
@@ -108,7 +106,7 @@ void control_v1::handleAutoIpOutcome(AutoIpOutcome outcome) {
     // Without a link the iteration has failed: the next frame tests the switch again.
     if (!outcome.link) return;
     log(ipCK_2 + ipCK_3);
-    replaceLink(std::move(outcome.link));
+    link_.replace(std::move(outcome.link));
     IP變數.set(0);
     進入自動連線.set(false);
     自動尋找成功開啟 = true;

@@ -58,11 +58,11 @@ void control_v1::connectManually(const ManualAttempt& attempt) {
 
   Tcp_ck.set(false);
   mobileIP1.setText(address);
-  openLink(address);
+  link_.open(address, kDevicePort, kConnectTimeout, reader());
   log("Connect !");
   // Only a status line that answers these queries makes the connection, not one cached before.
   read_Connection.set("");
-  ZoneQuery query{statusLines};
+  ZoneQuery query{status_.statusLines};
   const std::string text = protocol::zoneQuery(machine.get(), "1");
   Clock& clock = services_.host.clock();
   sendQuery(query, text);
@@ -96,7 +96,7 @@ void control_v1::manualFailure(const ManualAttempt& attempt) {
   mobileIP1.setText(kCheckAddress);
   if (attempt.saved) 多重手動連線顯示.setText(kCheckAddress);
   Tcp_ck.set(false);
-  replaceLink(nullptr);
+  link_.replace(nullptr);
 }
 
 }  // namespace zr

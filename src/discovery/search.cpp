@@ -91,7 +91,7 @@ void control_v1::RunMe() {
     try {
       searchStep();
     } catch (const std::exception&) {
-      stepResults([this] { replaceLink(nullptr); });
+      stepResults([this] { link_.replace(nullptr); });
       log("多執行續發生錯誤意外");
     }
   }
@@ -131,12 +131,11 @@ void control_v1::examine(const std::string& address) {
     read_Connection.set("");
   });
   if (!begun) return;
-  ZoneQuery query{statusLines};
+  ZoneQuery query{status_.statusLines};
   try {
     log("Connect !");
-    auto opened = Link::open(services_.network, address, kDevicePort, kConnectTimeout,
-                             [self = shared_from_this()](Link& link) { self->readData(link); });
-    if (!stepResults([&] { replaceLink(opened); })) {
+    auto opened = Link::open(services_.network, address, kDevicePort, kConnectTimeout, reader());
+    if (!stepResults([&] { link_.replace(opened); })) {
       opened->close();
       return;
     }
@@ -148,7 +147,7 @@ void control_v1::examine(const std::string& address) {
     services_.host.clock().sleep(0.1);
     log("read_Connection02=" + read_Connection.get());
   } catch (const std::exception&) {
-    stepResults([this] { replaceLink(nullptr); });
+    stepResults([this] { link_.replace(nullptr); });
     log("多執行續發生錯誤意外00000000000");
   }
   const bool confirmed = query.answered() && read_Connection.get() == "#";

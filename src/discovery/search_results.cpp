@@ -1,5 +1,3 @@
-#include <exception>
-
 #include "controller/control_v1.hpp"
 #include "settings/keys.hpp"
 
@@ -15,19 +13,9 @@ void control_v1::searchStop() {
   掃描開關.set(0);
   toggle_Auto_ip.set(0);
   Tcp_ck.set(false);
-  replaceLink(nullptr);
+  link_.replace(nullptr);
   services_.host.wake();
-  // The last probe is finished and closed; a probe that failed makes the finish fail.
-  if (const auto probe = tcp.exchange(nullptr)) {
-    ar.set(nullptr);
-    try {
-      probe->finish();
-    } catch (const std::exception&) {
-      probe->close();
-      throw;
-    }
-    probe->close();
-  }
+  link_.finishProbe();
 }
 
 // Each slot is published in the frame after the search thread raised its flag.

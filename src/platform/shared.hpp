@@ -30,6 +30,12 @@ class Shared {
     std::swap(value_, value);
     return value;
   }
+  // Changes the value in place, so storage it already holds is reused.
+  template <class Change>
+  void update(Change&& change) {
+    std::lock_guard guard(lock_);
+    change(value_);
+  }
 
  private:
   std::mutex& lock_;

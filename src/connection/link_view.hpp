@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "controller/shared.hpp"
 #include "link/link.hpp"
+#include "platform/shared.hpp"
 
 namespace zr {
 
