@@ -15,7 +15,8 @@ void control_v1::quitting() { log("Close"); }
 
 void control_v1::leave() {
   // The searches first, so that neither opens a link after this one is closed.
-  endSearches();
+  endAlternativeSearch();
+  search_.end();
   // Nothing else uses this controller's link once its screen is gone.
   link_.close();
 }

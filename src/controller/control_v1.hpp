@@ -14,6 +14,7 @@
 #include "connection/link_view.hpp"
 #include "connection/status_cache.hpp"
 #include "controller/main_widgets.hpp"
+#include "controller/search_state.hpp"
 #include "controller/zone_query.hpp"
 #include "link/link.hpp"
 #include "platform/apps_and_links.hpp"
@@ -203,6 +204,8 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   StatusCache status_{statics.stateLock};
   // The link and the last probe.
   LinkSlot link_;
+  // The automatic search and its thread.
+  SearchState search_{statics.stateLock};
 
  public:
   // Link. `tcp` and `ar` are the probe socket whose connect is pending. The link to the device
@@ -216,7 +219,6 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   const LinkView sr{link_.current, LinkView::held};
   const LinkView tSD{link_.current, LinkView::held};
   const LinkView isConnect{link_.current, LinkView::reading};
-  std::thread tSD3;
 
   // The status cache's fields under their described names.
   Shared<std::optional<std::string>>& readData_rx = status_.readData_rx;
@@ -229,33 +231,35 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   Shared<std::string>& read_BS = status_.read_BS;
   Shared<std::string>& read_CH = status_.read_CH;
 
+  // The search state under its described names.
+  Shared<std::string>& AATCP = search_.AATCP;
+  Shared<int>& IP變數 = search_.IP變數;
+  std::string& ipCK_2 = search_.ipCK_2;
+  std::string& ipCK_3 = search_.ipCK_3;
+  Shared<bool>& 進入自動連線 = search_.進入自動連線;
+  Shared<bool>& 自動連線操作開關 = search_.自動連線操作開關;
+  Shared<bool>& 自動連線顯示文字執行 = search_.自動連線顯示文字執行;
+  Shared<int>& 掃描開關 = search_.掃描開關;
+  Shared<int>& toggle_Auto_ip = search_.toggle_Auto_ip;
+  Shared<std::string>& toggle_button_IP_string_ = search_.toggle_button_IP_string_;
+  Shared<bool>& toggle_button_IP1_bool = search_.toggle_button_IP1_bool;
+  Shared<bool>& toggle_button_IP2_bool = search_.toggle_button_IP2_bool;
+  Shared<bool>& toggle_button_IP3_bool = search_.toggle_button_IP3_bool;
+  bool& toggle_button_IP1_save01 = search_.toggle_button_IP1_save01;
+  bool& toggle_button_IP2_save02 = search_.toggle_button_IP2_save02;
+  bool& toggle_button_IP3_save03 = search_.toggle_button_IP3_save03;
+  std::thread& tSD3 = search_.tSD3;
+
   // Addresses.
   Shared<std::string> IP_CK{statics.stateLock};
   std::string ip4;
-  Shared<std::string> AATCP{statics.stateLock, ""};
-  std::string ipCK_2;
-  Shared<int> IP變數{statics.stateLock};
-  std::string ipCK_3 = "0";
 
   // Flags handed to the frame loop.
   bool 開啟延遲連線 = false;
   bool 確認是否要重新連線 = false;
   bool 時間到執行1S = false;
   bool 自動尋找成功開啟 = false;
-  Shared<bool> 進入自動連線{statics.stateLock};
-  Shared<bool> 自動連線操作開關{statics.stateLock, true};
-  Shared<bool> 自動連線顯示文字執行{statics.stateLock};
-  // Cleared from the start: set, they would wipe the saved slots and drop the first link.
-  Shared<bool> toggle_button_IP1_bool{statics.stateLock};
-  Shared<bool> toggle_button_IP2_bool{statics.stateLock};
-  Shared<bool> toggle_button_IP3_bool{statics.stateLock};
-  Shared<std::string> toggle_button_IP_string_{statics.stateLock, ""};
-  bool toggle_button_IP1_save01 = false;
-  bool toggle_button_IP2_save02 = false;
-  bool toggle_button_IP3_save03 = false;
   bool partymode_ckck = false;
-  Shared<int> 掃描開關{statics.stateLock};
-  Shared<int> toggle_Auto_ip{statics.stateLock};
 
   // Other state.
   std::string BT01_Data = "1";
@@ -344,18 +348,9 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   void searchStep();
   void examine(const std::string& address);
   void confirmedDevice();
-  // Writes a search step's results unless the search was stopped; a stop waits for them.
-  bool stepResults(const std::function<void()>& results);
-  // The search stop; the caller holds `searchResultsLock_`.
+  // The search stop; the caller holds the search's results.
   void searchStop();
   void publishSlots();
-  // Ends a search thread from outside and leaves the next search a clean start.
-  void stopSearchThread();
-  // Joins a search thread that has ended by itself.
-  void reapSearchThread();
-  // Ends both searches when the screen is left.
-  void endSearches();
-  bool discoveryNeedsFrames() const;
   void connectManually(const ManualAttempt& attempt);
   void manualFailure(const ManualAttempt& attempt);
   void enterAutoIpLevel();
@@ -399,10 +394,8 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   int zoneRequestSeen_ = 0;
   int unitRequestSeen_ = 0;
 
-  // Automatic search, manual and saved connections.
-  std::mutex searchResultsLock_;
-  std::atomic<bool> searchEnded_ = false;
-  // Levels of the alternative search's nested calls still running; 0 while it does not run.
+  // The alternative search. Levels of the alternative search's nested calls still running; 0 while
+  // it does not run.
   int autoIpLevels_ = 0;
   std::future<AutoIpOutcome> autoIpProbe_;
 };

@@ -43,7 +43,7 @@ void control_v1::frame() {
   }
 
   publishSlots();
-  reapSearchThread();
+  search_.reap();
 
   if (開啟延遲連線) 延遲重新連線();
 
@@ -110,7 +110,8 @@ bool control_v1::needsFrames() const {
   return toggle_button_IP1_save01 || toggle_button_IP2_save02 || toggle_button_IP3_save03 ||
          開啟延遲連線 || 確認是否要重新連線 || 時間到執行1S || 進入自動連線.get() ||
          自動連線顯示文字執行.get() || 自動尋找成功開啟 || partymode_ckck ||
-         (linkedRequest && Tcp_ck.get()) || discoveryNeedsFrames();
+         (linkedRequest && Tcp_ck.get()) || search_.slotsPending() || search_.endedUnjoined() ||
+         alternativeSearchRunning();
 }
 
 void control_v1::兩秒後開啟() {

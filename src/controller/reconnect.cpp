@@ -12,7 +12,7 @@ void control_v1::延遲重新連線() {
 
 void control_v1::重新連線() {
   log("開始關閉TSD3");
-  stopSearchThread();
+  search_.stop();
   log("重新連線");
   log("重新連線開始");
   自動連線();

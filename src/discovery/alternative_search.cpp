@@ -22,7 +22,7 @@ void control_v1::AutoIP1() {
   if (alternativeSearchRunning()) return;
   // Every search stop turns the switch off, which would leave this control doing nothing after
   // any search; with no search thread at work it is turned on again.
-  reapSearchThread();
+  search_.reap();
   if (!tSD3.joinable()) 自動連線操作開關.set(true);
   enterAutoIpLevel();
 }

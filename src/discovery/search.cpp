@@ -46,7 +46,7 @@ void control_v1::尋找IP() {
 
 void control_v1::自動連線() {
   // One search thread at a time: an earlier one ends before this one starts.
-  stopSearchThread();
+  search_.stop();
   toggle_button_IP1_bool.set(false);
   toggle_button_IP2_bool.set(false);
   toggle_button_IP3_bool.set(false);
@@ -71,9 +71,8 @@ void control_v1::自動連線() {
     AATCP.set(ipCK_2 + "0");
     log("尋找IP-AATCP= " + AATCP.get());
     log("開啟TSD3");
-    searchEnded_ = false;
     // The thread keeps this controller alive until it ends.
-    tSD3 = std::thread([self = shared_from_this()] { self->RunMe(); });
+    search_.start([self = shared_from_this()] { self->RunMe(); });
   } catch (const std::exception&) {
     // Without a /24 prefix there is nothing to search; the screen stays as it is.
   }
@@ -91,11 +90,11 @@ void control_v1::RunMe() {
     try {
       searchStep();
     } catch (const std::exception&) {
-      stepResults([this] { link_.replace(nullptr); });
+      search_.results([this] { link_.replace(nullptr); });
       log("多執行續發生錯誤意外");
     }
   }
-  searchEnded_ = true;
+  search_.threadEnds();
   services_.host.wake();
 }
 
@@ -106,7 +105,7 @@ void control_v1::searchStep() {
     examine(address);
     return;
   }
-  stepResults([this] {
+  search_.results([this] {
     log("連線失敗重新進入尋找IP IP變數 = " + AATCP.get());
     const int host = IP變數.get();
     if (host >= 256) {
@@ -124,7 +123,7 @@ void control_v1::searchStep() {
 
 // A host took the probe: it is a device only if a status line answers its zone queries.
 void control_v1::examine(const std::string& address) {
-  const bool begun = stepResults([&] {
+  const bool begun = search_.results([&] {
     掃描開關.set(1);
     IP_CK.set(address);
     Tcp_ck.set(true);
@@ -135,7 +134,7 @@ void control_v1::examine(const std::string& address) {
   try {
     log("Connect !");
     auto opened = Link::open(services_.network, address, kDevicePort, kConnectTimeout, reader());
-    if (!stepResults([&] { link_.replace(opened); })) {
+    if (!search_.results([&] { link_.replace(opened); })) {
       opened->close();
       return;
     }
@@ -147,11 +146,11 @@ void control_v1::examine(const std::string& address) {
     services_.host.clock().sleep(0.1);
     log("read_Connection02=" + read_Connection.get());
   } catch (const std::exception&) {
-    stepResults([this] { link_.replace(nullptr); });
+    search_.results([this] { link_.replace(nullptr); });
     log("多執行續發生錯誤意外00000000000");
   }
   const bool confirmed = query.answered() && read_Connection.get() == "#";
-  stepResults([&] {
+  search_.results([&] {
     if (confirmed) {
       confirmedDevice();
       return;
@@ -203,48 +202,6 @@ void control_v1::confirmedDevice() {
       break;
   }
   services_.host.wake();
-}
-
-bool control_v1::stepResults(const std::function<void()>& results) {
-  std::lock_guard lock(searchResultsLock_);
-  if (!自動連線操作開關.get()) return false;
-  results();
-  return true;
-}
-
-void control_v1::stopSearchThread() {
-  if (!tSD3.joinable()) return;
-  {
-    std::lock_guard lock(searchResultsLock_);
-    自動連線操作開關.set(false);
-  }
-  tSD3.join();
-  掃描開關.set(0);
-  toggle_Auto_ip.set(0);
-}
-
-void control_v1::reapSearchThread() {
-  if (tSD3.joinable() && searchEnded_) tSD3.join();
-}
-
-void control_v1::endSearches() {
-  endAlternativeSearch();
-  if (!tSD3.joinable()) return;
-  {
-    std::lock_guard lock(searchResultsLock_);
-    自動連線操作開關.set(false);
-  }
-  // The last owner may be that thread itself, ending a controller nobody left.
-  if (tSD3.get_id() == std::this_thread::get_id())
-    tSD3.detach();
-  else
-    tSD3.join();
-}
-
-bool control_v1::discoveryNeedsFrames() const {
-  return toggle_button_IP1_bool.get() || toggle_button_IP2_bool.get() ||
-         toggle_button_IP3_bool.get() || (tSD3.joinable() && searchEnded_) ||
-         alternativeSearchRunning();
 }
 
 }  // namespace zr

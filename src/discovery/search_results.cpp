@@ -41,7 +41,7 @@ void control_v1::publishSlots() {
   if (toggle_button_IP3_bool.get()) {
     toggle_button_IP3_ck_Text.setText(publish(3, toggle_button_IP3_Text));
     toggle_button_IP3_bool.set(false);
-    std::lock_guard lock(searchResultsLock_);
+    const auto held = search_.holdResults();
     searchStop();
   }
 }
