@@ -96,7 +96,10 @@ TEST_F(ScreensTest, OverviewListsTheStoreThenShortcutsQuitEndsTheApp) {
       {"overview_unit3_names", "ZONE11, ZONE12, ZONE13, ZONE14, ZONE15, ZONE16"},
       {"overview_slot1", "127.0.41.20"},
       {"overview_slot1_name", "Living room"},
-      {"overview_slot2_name", " toggle IP2"},
+      // The core's own names for a slot and a saved connection read as what they mean.
+      {"overview_slot2_name", ""},
+      {"overview_saved2", "Saved connection 2"},
+      {"overview_saved2_address", "No address"},
       {"overview_saved1", "Cabin"},
       {"overview_saved1_address", "127.0.41.21"},
       {"overview_sources", "Radio, Turntable, Source3, Source4, Source5, Source6"},

@@ -45,6 +45,10 @@ QtObject {
     function slotAddress(address: string): string {
         return address === "" || address === emptyAddress ? "Empty slot" : address;
     }
+    // A result slot's name, or "" while it has the core's own " toggle IP1" … " toggle IP3".
+    function slotName(name: string): string {
+        return given(name, /^ toggle IP\d$/);
+    }
     function savedName(name: string, number: int): string {
         return name === "" || name === "name" ? "Saved connection " + number : name;
     }

@@ -113,6 +113,7 @@ LandscapePage {
                         WidgetText {
                             width: (parent.parent.width - 10) * 0.55
                             widget: parent.slot + "_name"
+                            text: Names.slotName(coreText)
                             color: Theme.dim
                         }
                     }
@@ -132,10 +133,12 @@ LandscapePage {
                         WidgetText {
                             width: (parent.parent.width - 10) * 0.45
                             widget: parent.saved
+                            text: Names.savedName(coreText, parent.index + 1)
                         }
                         WidgetText {
                             width: (parent.parent.width - 10) * 0.55
                             widget: parent.saved + "_address"
+                            text: Names.savedAddress(coreText)
                             color: Theme.dim
                         }
                     }

@@ -30,6 +30,7 @@ Sheet {
                     width: 120
                     height: Theme.target
                     verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.WordWrap
                     text: "MAXIMUM VOLUME"
                 }
                 LevelSlider {

@@ -41,6 +41,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignRight
         widget: "IP" + row.slot + "_NAME_text"
+        text: Names.slotName(coreText)
         visible: !row.empty
         color: Theme.dim
         Accessible.ignored: true

@@ -24,6 +24,9 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 7
         width: Math.min(implicitWidth, parent.width - 8)
+        // A narrow phone's button shrinks its caption rather than cutting it.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 9
         elide: Text.ElideRight
         text: root.caption
         color: root.label ? root.label.colour : Theme.text

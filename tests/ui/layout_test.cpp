@@ -1,0 +1,165 @@
+// The screens fit every window from a small phone to a desktop: no control leaves the window or
+// the area it scrolls in, no two controls overlap, and every one is at least a finger wide and
+// tall. Run again with QT_SCALE_FACTOR=2 (ctest ui.layout_scale_2), where the same holds.
+#include <gtest/gtest.h>
+
+#include <QRectF>
+#include <sstream>
+#include <vector>
+
+#include "app_window.hpp"
+
+namespace zr::ui {
+namespace {
+
+constexpr double kTarget = 48;
+// Rounding of a layout that divides a row in three.
+constexpr double kSlack = 0.5;
+
+struct WindowSize {
+  int width;
+  int height;
+};
+
+void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
+std::string name(const WindowSize& s) {
+  return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
+
+// What a finger or the keyboard can act on.
+bool isControl(const QQuickItem* item) {
+  return item->inherits("zr::ui::AccessibleControl") || item->inherits("QQuickTextField");
+}
+
+// A control, with its rectangle in the coordinates of the area it scrolls in (or the window's).
+struct Placed {
+  QQuickItem* item;
+  QQuickItem* area;
+  QRectF rect;
+  QRectF inWindow;
+};
+
+std::string describe(const Placed& p) {
+  std::ostringstream out;
+  QString name = p.item->property("name").toString();
+  if (name.isEmpty()) name = p.item->objectName();
+  if (name.isEmpty() && p.item->parentItem()) name = p.item->parentItem()->objectName();
+  out << p.item->metaObject()->className() << " \"" << name.toStdString() << "\" at " << p.rect.x()
+      << "," << p.rect.y() << " " << p.rect.width() << "x" << p.rect.height();
+  return out.str();
+}
+
+class LayoutTest : public AppWindowTest, public ::testing::WithParamInterface<WindowSize> {
+ protected:
+  void resize(int width, int height) {
+    window_->resize(width, height);
+    QQuickItem* content = window_->contentItem();
+    ASSERT_TRUE(waitFor([&] { return content->width() == width && content->height() == height; }));
+    laidOut();
+  }
+
+  static QQuickItem* scrollingArea(QQuickItem* item) {
+    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem())
+      if (p->inherits("QQuickFlickable")) return p;
+    return nullptr;
+  }
+
+  std::vector<Placed> controls(QQuickItem* root) {
+    std::vector<Placed> found;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+      if (!at->isVisible() || at->opacity() == 0) return;
+      if (isControl(at)) {
+        QQuickItem* area = scrollingArea(at);
+        QQuickItem* in =
+            area ? area->property("contentItem").value<QQuickItem*>() : window_->contentItem();
+        const QRectF own(0, 0, at->width(), at->height());
+        found.push_back({at, area, at->mapRectToItem(in, own), at->mapRectToScene(own)});
+        return;
+      }
+      for (QQuickItem* child : at->childItems()) walk(child);
+    };
+    walk(root);
+    return found;
+  }
+
+  // Every control under `root` fits, stands clear of the others and is big enough.
+  void checkFits(QQuickItem* root, const std::string& what) {
+    SCOPED_TRACE(what);
+    const std::vector<Placed> placed = controls(root);
+    EXPECT_GT(placed.size(), 0u);
+    for (const Placed& p : placed) {
+      // Across, inside the window; down, inside what its area scrolls over.
+      const double width = window_->width();
+      const double height =
+          p.area ? p.area->property("contentHeight").toDouble() : window_->height();
+      EXPECT_TRUE(p.inWindow.left() >= -kSlack && p.inWindow.right() <= width + kSlack)
+          << describe(p) << " leaves the window's " << width << " px";
+      EXPECT_TRUE(p.rect.top() >= -kSlack && p.rect.bottom() <= height + kSlack)
+          << describe(p) << " leaves the " << height << " px it scrolls over";
+      if (p.area) {
+        const QRectF across = p.area->mapRectToScene({0, 0, p.area->width(), p.area->height()});
+        EXPECT_TRUE(p.inWindow.left() >= across.left() - kSlack &&
+                    p.inWindow.right() <= across.right() + kSlack)
+            << describe(p) << " is cut by its scrolling area";
+      }
+      EXPECT_GE(p.rect.width(), kTarget - kSlack) << describe(p);
+      EXPECT_GE(p.rect.height(), kTarget - kSlack) << describe(p);
+    }
+    for (std::size_t i = 0; i < placed.size(); ++i)
+      for (std::size_t j = i + 1; j < placed.size(); ++j) {
+        if (placed[i].area != placed[j].area) continue;
+        const QRectF both = placed[i].rect.intersected(placed[j].rect);
+        EXPECT_FALSE(both.width() > kSlack && both.height() > kSlack)
+            << describe(placed[i]) << " overlaps " << describe(placed[j]);
+      }
+  }
+
+  void shoot(const std::string& file) {
+    EXPECT_TRUE(
+        window_->grabWindow().save(kShots + QString::fromStdString(file + scaleSuffix() + ".png")));
+  }
+  std::string scaleSuffix() const {
+    return window_->devicePixelRatio() == 1
+               ? ""
+               : "@" + std::to_string(int(window_->devicePixelRatio())) + "x";
+  }
+
+  const QString kShots = QStringLiteral(ZR_SCREENSHOT_DIR);
+};
+
+TEST_P(LayoutTest, MainScreenSheetsAndOverviewFit) {
+  const WindowSize size = GetParam();
+  open("127.0.46.1");
+  ASSERT_TRUE(waitFor([&] { return onMainScreen(); }));
+  resize(size.width, size.height);
+  checkFits(window_->contentItem(), "main screen at " + name(size));
+  shoot("layout_main_" + name(size));
+
+  // The source sheet and the zone-names sheet, the two with the most controls.
+  for (const char* sheet : {"p2", "p3"}) {
+    const QString shownSheet = QString::fromUtf8(sheet);
+    widget<Panel>(sheet).setShown(true);
+    ASSERT_TRUE(waitFor([&] { return shown(shownSheet); })) << sheet;
+    laidOut();
+    checkFits(item(shownSheet), std::string("sheet ") + sheet + " at " + name(size));
+    shoot(std::string("layout_") + sheet + "_" + name(size));
+    widget<Panel>(sheet).setShown(false);
+    ASSERT_TRUE(waitFor([&] { return !shown(shownSheet); }));
+  }
+
+  app_->bridge().call(QStringLiteral("手機翻轉.手機側翻"));
+  ASSERT_TRUE(waitFor([&] { return app_->bridge().scene() == kOverviewSceneIndex; }));
+  // A phone turned on its side; a desktop window keeps its shape.
+  resize(std::max(size.width, size.height), std::min(size.width, size.height));
+  checkFits(window_->contentItem(), "overview at " + name(size));
+  shoot("layout_overview_" + name(size));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LayoutTest,
+                         ::testing::Values(WindowSize{320, 640}, WindowSize{360, 800},
+                                           WindowSize{412, 915}, WindowSize{1280, 800}),
+                         [](const auto& info) { return name(info.param); });
+
+}  // namespace
+}  // namespace zr::ui
