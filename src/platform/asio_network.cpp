@@ -32,19 +32,25 @@ std::string targetText(const std::string& host, int port) {
   return host + ":" + std::to_string(port);
 }
 
-std::vector<tcp::endpoint> resolve(asio::io_context& io, const std::string& host, int port) {
+// The IPv4 address a host text names: a dotted quad as it stands, anything else through the
+// system's resolver. Under the loopback guard only "localhost" is looked up, so no lookup can
+// leave the machine; the address found is what the guard checks and what is connected to.
+tcp::endpoint resolve(asio::io_context& io, const std::string& host, int port) {
   if (port < 1 || port > 65535) throw NetworkError("no such port: " + targetText(host, port));
-  const auto portNumber = static_cast<unsigned short>(port);
   std::error_code error;
-  const auto address = asio::ip::make_address(host, error);
-  if (!error) return {tcp::endpoint(address, portNumber)};
-  tcp::resolver resolver(io);
-  const auto results =
-      resolver.resolve(host, std::to_string(port), tcp::resolver::numeric_service, error);
-  if (error) throw NetworkError("cannot resolve " + host + ": " + error.message());
-  std::vector<tcp::endpoint> endpoints;
-  for (const auto& entry : results) endpoints.push_back(entry.endpoint());
-  return endpoints;
+  asio::ip::address_v4 address = asio::ip::make_address_v4(host, error);
+  if (error) {
+    if (loopbackOnly() && host != "localhost")
+      throw NetworkError("refused by ZONE_REMOTE_LOOPBACK_ONLY: " + host);
+    tcp::resolver resolver(io);
+    const auto results = resolver.resolve(tcp::v4(), host, std::to_string(port),
+                                          tcp::resolver::numeric_service, error);
+    if (error) throw NetworkError("cannot resolve " + host + ": " + error.message());
+    if (results.empty()) throw NetworkError("cannot resolve " + host + ": no IPv4 address");
+    address = results.begin()->endpoint().address().to_v4();
+  }
+  checkTarget(address.to_string());
+  return tcp::endpoint(address, static_cast<unsigned short>(port));
 }
 
 // The outcome of a connect begun without blocking, once the socket has turned writable.
@@ -73,8 +79,7 @@ class AsioProbeSocket final : public ProbeSocket {
   explicit AsioProbeSocket(std::shared_ptr<asio::io_context> io) : io_(std::move(io)) {}
 
   void beginConnect(const std::string& host, int port) override {
-    checkTarget(host);
-    const tcp::endpoint endpoint = resolve(*io_, host, port).front();
+    const tcp::endpoint endpoint = resolve(*io_, host, port);
     std::lock_guard lock(mutex_);
     target_ = targetText(host, port);
     result_.reset();
@@ -232,21 +237,16 @@ std::shared_ptr<ProbeSocket> AsioNetwork::newProbeSocket() {
 
 std::shared_ptr<ByteStream> AsioNetwork::connect(const std::string& host, int port,
                                                  double timeout) {
-  checkTarget(host);
-  const auto endpoints = resolve(*io_, host, port);
+  const tcp::endpoint endpoint = resolve(*io_, host, port);
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                             std::chrono::duration<double>(std::max(timeout, 0.0)));
-  std::error_code error = asio::error::host_not_found;
-  for (const auto& endpoint : endpoints) {
-    tcp::socket socket(*io_);
-    error = connectBefore(socket, endpoint, deadline);
-    // Each line is written once and should leave at once.
-    if (!error) socket.set_option(tcp::no_delay(true), error);
-    if (!error)
-      return std::make_shared<AsioByteStream>(io_, std::move(socket), targetText(host, port));
-  }
-  throw NetworkError("connect to " + targetText(host, port) + ": " + error.message());
+  tcp::socket socket(*io_);
+  std::error_code error = connectBefore(socket, endpoint, deadline);
+  // Each line is written once and should leave at once.
+  if (!error) socket.set_option(tcp::no_delay(true), error);
+  if (error) throw NetworkError("connect to " + targetText(host, port) + ": " + error.message());
+  return std::make_shared<AsioByteStream>(io_, std::move(socket), targetText(host, port));
 }
 
 std::vector<HostAddress> AsioNetwork::ownAddresses() {

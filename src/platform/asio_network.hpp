@@ -13,7 +13,8 @@ class io_context;
 
 namespace zr {
 
-// The network over real sockets. Every target passes `checkTarget` before a socket is created.
+// The network over real sockets. A host text is resolved to one IPv4 address, which passes
+// `checkTarget` before a socket is created.
 // A probe socket's `finish` does not wait: it throws while the connect is still pending.
 class AsioNetwork : public Network {
  public:

@@ -14,7 +14,8 @@ bool loopbackOnly() {
 
 void checkTarget(const std::string& host) {
   if (!loopbackOnly()) return;
-  // Only a literal dotted quad passes: a name would need a lookup, which may itself leave the host.
+  // Only a literal dotted quad passes: a name is resolved before it comes here, and under the
+  // guard only "localhost" is, since another name's lookup may itself leave the host.
   std::error_code error;
   const auto address = asio::ip::make_address_v4(host, error);
   if (error || !address.is_loopback()) {

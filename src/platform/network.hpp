@@ -27,7 +27,8 @@ class ByteStream {
 class ProbeSocket {
  public:
   virtual ~ProbeSocket() = default;
-  // Starts the connect; throws if the host text is no address or the target is refused locally.
+  // Starts the connect; throws if the host text names no IPv4 address or the target is refused
+  // locally.
   virtual void beginConnect(const std::string& host, int port) = 0;
   // True once the connect has succeeded or failed.
   virtual bool completed() = 0;

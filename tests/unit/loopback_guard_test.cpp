@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <stdlib.h>
+
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/read.hpp>
+#include <chrono>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -7,6 +15,7 @@
 #include "platform/asio_network.hpp"
 #include "platform/network.hpp"
 #include "support/descriptors.hpp"
+#include "support/eventually.hpp"
 
 namespace zr {
 namespace {
@@ -68,24 +77,71 @@ TEST_F(LoopbackGuardTest, OnlyTheValueOneTurnsTheGuardOn) {
   EXPECT_NO_THROW(checkTarget("192.168.0.0"));
 }
 
-TEST_F(LoopbackGuardTest, RefusedTargetOpensNoDescriptor) {
-  const long before = openDescriptors();
-  AsioNetwork network;
-  auto probe = network.newProbeSocket();
+std::string errorText(const std::function<void()>& action) {
   try {
-    probe->beginConnect("192.168.0.0", 8080);
-    ADD_FAILURE() << "probe began";
+    action();
   } catch (const NetworkError& error) {
-    EXPECT_EQ(std::string(error.what()), "refused by ZONE_REMOTE_LOOPBACK_ONLY: 192.168.0.0");
+    return error.what();
   }
-  EXPECT_FALSE(probe->completed());
-  try {
-    network.connect("192.168.0.0", 8080, 1.0);
-    ADD_FAILURE() << "connected";
-  } catch (const NetworkError& error) {
-    EXPECT_EQ(std::string(error.what()), "refused by ZONE_REMOTE_LOOPBACK_ONLY: 192.168.0.0");
+  return "no error";
+}
+
+// A regression here would send a lookup to the machine's resolver: names are tried only where
+// no interface but loopback exists, as in the test's own network namespace.
+bool onlyLoopback() {
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return false;
+  bool only = true;
+  for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next)
+    only = only && (entry->ifa_flags & IFF_LOOPBACK) != 0;
+  ::freeifaddrs(list);
+  return only;
+}
+
+// Addresses that are not loopback, and every name but localhost, are refused before a socket
+// exists or a lookup is made: the guard's own message, not the resolver's.
+TEST_F(LoopbackGuardTest, RefusedTargetOpensNoDescriptorAndLooksNothingUp) {
+  if (!onlyLoopback()) GTEST_SKIP() << "interfaces beside loopback: no name is tried here";
+  for (const std::string host :
+       {"192.168.0.0", "amp.example", "zone-remote.invalid", "localhost.", "LOCALHOST",
+        "localhost:8080", "127.1", "::1", "::ffff:127.0.0.1", ""}) {
+    const long before = openDescriptors();
+    AsioNetwork network;
+    auto probe = network.newProbeSocket();
+    const std::string refused = "refused by ZONE_REMOTE_LOOPBACK_ONLY: " + host;
+    EXPECT_EQ(errorText([&] { probe->beginConnect(host, 8080); }), refused);
+    EXPECT_FALSE(probe->completed()) << host;
+    EXPECT_EQ(errorText([&] { network.connect(host, 8080, 1.0); }), refused);
+    probe.reset();
+    EXPECT_EQ(openDescriptors(), before) << host;
   }
-  EXPECT_EQ(openDescriptors(), before);
+}
+
+// A name is resolved, and its IPv4 address is what the probe and the link reach, with the guard
+// on (which looks up localhost alone) or off.
+TEST_F(LoopbackGuardTest, LocalhostIsResolvedAndItsAddressReached) {
+  asio::io_context io;
+  asio::ip::tcp::acceptor listener(io, {asio::ip::make_address_v4("127.0.0.1"), 0});
+  const int port = listener.local_endpoint().port();
+  for (const char* guard : {"1", "0"}) {
+    setenv(kGuard, guard, 1);
+    AsioNetwork network;
+    auto probe = network.newProbeSocket();
+    probe->beginConnect("localhost", port);
+    ASSERT_TRUE(testing::eventually([&] { return probe->completed(); }, std::chrono::seconds(10)))
+        << guard;
+    EXPECT_NO_THROW(probe->finish()) << guard;
+    EXPECT_EQ(listener.accept().remote_endpoint().address().to_string(), "127.0.0.1") << guard;
+    probe->close();
+
+    const auto link = network.connect("localhost", port, 1.0);
+    asio::ip::tcp::socket peer = listener.accept();
+    link->writeAll("?11\n");
+    char line[4] = {};
+    asio::read(peer, asio::buffer(line));
+    EXPECT_EQ(std::string(line, 4), "?11\n") << guard;
+    link->close();
+  }
 }
 
 }  // namespace
