@@ -270,6 +270,8 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   ZoneQuery muteQuery{status_.statusLines};
   ZoneQuery unitRefreshQuery{status_.statusLines};
   ZoneQuery partyQuery{status_.statusLines};
+  // Status lines taken so far: a query of a part beside the controller waits on it too.
+  const Shared<std::uint64_t>& statusLines = status_.statusLines;
 
   // Widgets of the main screen.
 #define ZR_LABEL_FIELD(name) Label& name;

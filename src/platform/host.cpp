@@ -81,6 +81,11 @@ void Host::step() {
   inFrame_ = true;
   frameTime_ = clock_.now();
   lastFrame_ = frameTime_;
+  if (input_.pointerDown || input_.pointerUp || input_.pointerX != inputSeen_.pointerX ||
+      input_.pointerY != inputSeen_.pointerY)
+    lastUserAction_ = frameTime_;
+  if (input_.pointerDown) pointerHeld_ = true;
+  if (input_.pointerUp) pointerHeld_ = false;
   each("frame", [](Component& c) { c.frame(); });
 
   // Calls scheduled while this pass runs wait for a later frame.
@@ -164,6 +169,13 @@ void Host::after(double seconds, std::string what, std::function<void()> call) {
   scene_->delayed_.push_back({clock_.now() + seconds, std::move(what), std::move(call)});
 }
 
+bool Host::pending(std::string_view what) const {
+  if (!scene_) return false;
+  const auto& delayed = scene_->delayed_;
+  return std::any_of(delayed.begin(), delayed.end(),
+                     [what](const auto& d) { return d.what == what; });
+}
+
 OperationName Host::operationName(std::string_view name) const {
   const auto dot = name.find('.');
   if (dot == std::string_view::npos) return {defaultComponent_, std::string(name)};
@@ -176,6 +188,7 @@ Outcome Host::call(std::string_view name, const std::string& argument) {
   // operation live on until the call returns.
   const std::shared_ptr<Component> c = scene_ ? scene_->sharedComponent(target.component) : nullptr;
   const Component::Operation* op = c ? c->operation(target.operation) : nullptr;
+  lastUserAction_ = clock_.now();
   event();
   // A widget bound to an operation that is not there fails like any other handler.
   return run(target.operation, [&] {
@@ -187,6 +200,7 @@ Outcome Host::call(std::string_view name, const std::string& argument) {
 }
 
 Outcome Host::guarded(const std::string& where, const std::function<void()>& f) {
+  lastUserAction_ = clock_.now();
   event();
   return run(where, f);
 }
@@ -210,17 +224,20 @@ void Host::each(const std::string& where, const std::function<void(Component&)>&
 }
 
 void Host::pause(bool paused) {
+  paused_ = paused;
   event();
   each("pause", [paused](Component& c) { c.paused(paused); });
 }
 
 void Host::focus(bool focused) {
+  focused_ = focused;
   event();
   each("focus", [focused](Component& c) { c.focused(focused); });
 }
 
 Outcome Host::pointer(const std::string& component, PointerEvent event) {
   Component* c = scene_ ? scene_->component(component) : nullptr;
+  lastUserAction_ = clock_.now();
   this->event();
   if (!c) return std::nullopt;
   return run(component + " pointer", [&] { c->pointer(event); });

@@ -155,6 +155,13 @@ class Host {
 
   // Calls `call` once on the main thread after `seconds`; ends with the current scene.
   void after(double seconds, std::string what, std::function<void()> call);
+  // A delayed call named `what` of the current scene is still to run.
+  bool pending(std::string_view what) const;
+  // App time of the user's last operation call, widget edit, pointer event or pointer move seen
+  // by a frame; empty before one.
+  std::optional<double> lastUserAction() const { return lastUserAction_; }
+  // The pointer went down in a frame and has not come up since.
+  bool pointerHeld() const { return pointerHeld_; }
 
   // The component that an operation named without one belongs to.
   void setDefaultComponent(std::string component) { defaultComponent_ = std::move(component); }
@@ -167,6 +174,9 @@ class Host {
 
   void pause(bool paused);
   void focus(bool focused);
+  // As the last pause and focus events left the app: running, and with the focus, until told.
+  bool paused() const { return paused_; }
+  bool focused() const { return focused_; }
   Outcome pointer(const std::string& component, PointerEvent event);
   // The app is quitting: quit events, then the scene is left.
   void shutdown();
@@ -205,6 +215,10 @@ class Host {
   Input inputSeen_;
   std::optional<double> lastFrame_;
   bool ranDelayed_ = false;
+  std::optional<double> lastUserAction_;
+  bool pointerHeld_ = false;
+  bool paused_ = false;
+  bool focused_ = true;
   mutable std::mutex wakeLock_;
   std::condition_variable wakeSignal_;
   bool woken_ = false;

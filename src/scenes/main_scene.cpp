@@ -1,3 +1,4 @@
+#include "controller/live_refresh.hpp"
 #include "discovery/quick_scan_sheet.hpp"
 #include "discovery/saved_connections.hpp"
 #include "gestures/tilt_watchers.hpp"
@@ -65,6 +66,7 @@ std::unique_ptr<Scene> makeMainScene(Host& host, AppWorld& world) {
   QuickScanSheet::addWidgets(w);
   scene->add(kQuickScanName, std::make_shared<QuickScanSheet>(host, world.store, *c, w));
   addNamesAndGestures(*scene, host, world, *c);
+  scene->add("LiveRefresh", std::make_shared<LiveRefresh>(host, world.store, *c));
 
   // Tilt: to the overview on one side, to the shortcuts on the other.
   auto tilt = scene->add("手機翻轉02", std::make_shared<手機翻轉02>(host, world.orientation));

@@ -109,7 +109,8 @@ def check_readable(app, where):
 def start():
     subprocess.run([os.path.join(BUILD, "headless/zone-remote-headless"), "--store", STORE,
                     "--seed", "IP_CK=" + AMP, "--seed", "mobile_phone_IP=" + AMP,
-                    "--seed", "min_bt12=Porch", "--seed", "source14=Tuner"],
+                    "--seed", "min_bt12=Porch", "--seed", "source14=Tuner",
+                    "--seed", "live_refresh=0"],
                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
     amp = subprocess.Popen([os.path.join(BUILD, "sim/amp-sim"), "--bind", AMP, "--log"],
                            stdout=open(AMP_LOG, "w"), stderr=subprocess.STDOUT)

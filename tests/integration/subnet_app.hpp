@@ -36,6 +36,7 @@ class SubnetAppTest : public ::testing::Test {
     reopenStore();
     // Nothing listens there: scene start links to nothing.
     store().write("IP_CK", host(2));
+    store().write("live_refresh", "0");
     store().save();
   }
   ~SubnetAppTest() override {

@@ -22,12 +22,17 @@ class RestartableAppTest : public ::testing::Test {
  protected:
   using Entries = std::vector<std::pair<std::string, std::string>>;
 
-  RestartableAppTest() { network.setOwnAddresses({{"127.0.0.1", true}}); }
+  RestartableAppTest() {
+    network.setOwnAddresses({{"127.0.0.1", true}});
+    seed({});
+  }
 
   std::string path() const { return (dir_ / "settings.db").string(); }
   // Written to the file and saved, through a store of its own.
   void seed(const Entries& entries) {
     SqliteStore store(path());
+    // Described behaviour: no live refresh unless the entries ask for it.
+    store.write("live_refresh", "0");
     for (const auto& [key, value] : entries) store.write(key, value);
     store.save();
   }

@@ -34,6 +34,8 @@ class AppWindowTest : public ::testing::Test {
     {
       SqliteStore store(path);
       store.write("IP_CK", address);
+      // Described behaviour: no live refresh unless `extra` asks for it.
+      store.write("live_refresh", "0");
       for (const auto& [key, value] : extra) store.write(key, value);
       store.save();
     }
