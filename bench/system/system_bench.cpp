@@ -339,11 +339,12 @@ class Bench {
   void print() {
     const std::string bareSocket = "bare loopback socket: " + latency(socket_);
     const std::vector<Row> rows{
-        {"idle CPU, `zone-remote` in a window (Xvfb)", cpu("window"),
+        // The stores leave the live refresh at its default: a zone query every two seconds.
+        {"idle CPU, `zone-remote` in a window (Xvfb), live refresh on", cpu("window"),
          "bare Qt Quick window: " + cpu("bare window"), "< 0.2 %"},
-        {"idle CPU, `zone-remote` offscreen", cpu("offscreen"),
+        {"idle CPU, `zone-remote` offscreen, live refresh on", cpu("offscreen"),
          "bare Qt Quick window: " + cpu("bare offscreen"), "< 0.2 %"},
-        {"idle CPU, `zone-remote-headless`", cpu("headless"), "", "< 0.1 %"},
+        {"idle CPU, `zone-remote-headless`, live refresh on", cpu("headless"), "", "< 0.1 %"},
         {"idle CPU, `amp-sim` (three links)", cpu("amp-sim"), "", ""},
         {"RSS, `zone-remote` in a window", rss("window"),
          "bare Qt Quick window: " + rss("bare window"), "≤ 60 MB"},
