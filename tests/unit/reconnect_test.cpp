@@ -49,6 +49,28 @@ TEST_F(ReconnectTest, TheFrameLoopReconnectLinksWhenThereIsNoLink) {
   EXPECT_FALSE(c().確認是否要重新連線);
 }
 
+// The remembered device has gone silent: one frame probes it for its second, gives up and
+// clears the request, and the frames after it neither probe again nor end early.
+TEST_F(ReconnectTest, WithTheRememberedDeviceGoneTheRequestIsClearedAfterOneFrame) {
+  withDevice();
+  load();
+  app.runFor(2.5);
+  wire();
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::NoAnswer);
+  c().確認是否要重新連線 = true;
+  ASSERT_TRUE(c().needsFrames());
+  const double raised = clock.now();
+  app.frames(1);
+  EXPECT_FALSE(c().確認是否要重新連線);
+  EXPECT_GE(clock.now() - raised, 1.0) << "the frame probed for its whole second";
+  EXPECT_FALSE(c().needsFrames());
+  c().b2_button();
+  app.frames(3);
+  const auto& lines = app.logLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "暫停後重新連線+++++++++++++++"), 1);
+  EXPECT_EQ(wire(), "?12\n\r\n") << "the frame went on to the zone selection";
+}
+
 TEST_F(ReconnectTest, WithALinkAlreadyOpenTheFrameEndsAndTheRequestStays) {
   withDevice();
   load();
