@@ -1,9 +1,7 @@
 #include <QGuiApplication>
-#include <cstdio>
-#include <exception>
 
+#include "run_zone_remote.hpp"
 #include "zone_remote/version.hpp"
-#include "zone_remote_app.hpp"
 
 int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("zone-remote"));
@@ -15,12 +13,5 @@ int main(int argc, char** argv) {
     return 0;
   }
   QGuiApplication app(argc, argv);
-  try {
-    zr::ui::ZoneRemoteApp remote(zr::ui::parseOptions(QGuiApplication::arguments()));
-    if (!remote.open()) return 1;
-    return QGuiApplication::exec();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zone-remote: %s\n", e.what());
-    return 1;
-  }
+  return zr::ui::runZoneRemote(zr::ui::parseOptions(QGuiApplication::arguments()));
 }

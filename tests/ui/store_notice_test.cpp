@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -60,6 +61,56 @@ TEST(StoreNotice, AHealthyStoreShowsNone) {
   ASSERT_NE(window, nullptr);
   auto* notice = window->findChild<QQuickItem*>(QStringLiteral("notice"));
   ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->isVisible());
+}
+
+// The store's folder removed while the app runs: the next save writes the file again and the
+// screen says so; a folder that cannot be made again says that saves fail, once.
+TEST(StoreNotice, AStoreFolderRemovedWhileTheAppRunsIsToldOnTheScreenEachTimeItMatters) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::filesystem::path folder = dir.filePath(QStringLiteral("zone-remote")).toStdString();
+  std::filesystem::create_directory(folder);
+  const std::string path = (folder / "settings.db").string();
+  ZoneRemoteApp app(AppOptions{path, "127.0.64.9", {}});
+  app.store().write("IP_CK", "127.0.64.1");
+  app.store().save();
+  QQuickWindow* window = app.open();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  auto* notice = window->findChild<QQuickItem*>(QStringLiteral("notice"));
+  auto* text = window->findChild<QQuickItem*>(QStringLiteral("noticeText"));
+  auto* close = window->findChild<QQuickItem*>(QStringLiteral("noticeClose"));
+  ASSERT_TRUE(notice && text && close);
+  EXPECT_FALSE(notice->isVisible());
+  const auto dismiss = [&] {
+    const QPointF centre = close->mapToScene({close->width() / 2, close->height() / 2});
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    return QTest::qWaitFor([&] { return !notice->isVisible(); }, 5000);
+  };
+
+  std::filesystem::remove_all(folder);
+  app.store().write("source11", "Tuner");
+  app.store().save();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, 5000));
+  EXPECT_EQ(text->property("text").toString().toStdString(),
+            "The settings file " + path +
+                " was removed while the app ran; it has been written again with every setting");
+  EXPECT_TRUE(dismiss());
+
+  // Where the folder was, a file: every save fails, the screen says so once.
+  std::filesystem::remove_all(folder);
+  std::ofstream(folder) << "not a folder";
+  for (const char* name : {"Radio", "Tape"}) {
+    app.store().write("source12", name);
+    EXPECT_THROW(app.store().save(), StoreError);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, 5000));
+  EXPECT_EQ(text->property("text").toString().toStdString(),
+            "Settings can no longer be saved: " + path +
+                " was removed and cannot be written again (Not a directory)");
+  EXPECT_TRUE(dismiss());
+  QTest::qWait(100);
   EXPECT_FALSE(notice->isVisible());
 }
 

@@ -3,6 +3,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QStandardPaths>
+#include <filesystem>
+
+#include "platform/private_files.hpp"
 
 namespace zr::ui {
 
@@ -45,7 +48,12 @@ AppOptions parseOptions(const QStringList& arguments) {
   line.parser.process(arguments);
 
   const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  QDir().mkpath(dataDir);
+  try {
+    // It holds the settings and the log: only the user may look in.
+    createPrivateFolders(dataDir.toStdString());
+  } catch (const std::filesystem::filesystem_error&) {
+    // Opening the store there then fails, naming the file and why.
+  }
   AppOptions options;
   options.storePath = line.parser.isSet(line.store)
                           ? line.parser.value(line.store).toStdString()

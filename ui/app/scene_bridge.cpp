@@ -26,6 +26,12 @@ void SceneBridge::attach(QQmlEngine& engine) {
   engine.setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(this)));
 }
 
+void SceneBridge::setNotice(const QString& notice) {
+  notice_ = notice;
+  // Also for a text shown before: it is news again.
+  emit noticeChanged();
+}
+
 SceneBridge* SceneBridge::create(QQmlEngine* engine, QJSEngine*) {
   auto* bridge = qobject_cast<SceneBridge*>(engine->property(kEngineProperty).value<QObject*>());
   // The app owns the bridge; QML must not delete it with the engine.

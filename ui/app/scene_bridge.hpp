@@ -27,9 +27,9 @@ class SceneBridge : public QObject {
   // A QQmlPropertyMap, typed as QObject: the QML tooling knows no QQmlPropertyMap type.
   Q_PROPERTY(QObject* widgets READ widgetMap CONSTANT)
   Q_PROPERTY(int scene READ scene NOTIFY sceneChanged)
-  // Something the user must be told once, such as a settings store that was started afresh;
-  // empty for none. Set before the screens load.
-  Q_PROPERTY(QString notice READ notice CONSTANT)
+  // Something the user must be told once, such as a settings store that was started afresh or
+  // written again after its file went; empty for none. Each one set shows until dismissed.
+  Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
   // What the user must be told about their last failed press or edit, in their words, one at a
   // time; empty for none. A repeat of it adds to actionNoticeCount instead of a second notice.
   Q_PROPERTY(QString actionNotice READ actionNotice NOTIFY actionNoticeChanged)
@@ -49,7 +49,7 @@ class SceneBridge : public QObject {
   int scene() const { return scene_; }
 
   QString notice() const { return notice_; }
-  void setNotice(const QString& notice) { notice_ = notice; }
+  void setNotice(const QString& notice);
   QString actionNotice() const;
   int actionNoticeCount() const;
   // How long a notice shows unless the user dismisses it first.
@@ -78,6 +78,7 @@ class SceneBridge : public QObject {
 
  signals:
   void sceneChanged();
+  void noticeChanged();
   // Something the user asked for was refused or failed: `source` is the operation, control or
   // widget, `message` what to tell (the failure the host logged, such as "cannot write to a
   // closed link", or why the input was refused).

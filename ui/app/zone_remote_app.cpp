@@ -35,6 +35,12 @@ ZoneRemoteApp::ZoneRemoteApp(const AppOptions& options)
     log_.write(*notice);
     bridge_.setNotice(QString::fromStdString(*notice));
   }
+  store_.onNotice([this](const std::string& text) {
+    log_.write(text);
+    // In the bridge's thread, whichever thread saved.
+    QMetaObject::invokeMethod(
+        &bridge_, [this, notice = QString::fromStdString(text)] { bridge_.setNotice(notice); });
+  });
   driver_.setAfterFrame([this] { bridge_.flush(); });
   registerScenes(host_, world_);
 }

@@ -39,6 +39,12 @@ Window {
         Accessible.name: Bridge.notice
         Accessible.ignored: !visible
 
+        Connections {
+            target: Bridge
+            function onNoticeChanged() {
+                notice.dismissed = false;
+            }
+        }
         Text {
             id: noticeText
             objectName: "noticeText"
