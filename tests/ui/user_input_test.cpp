@@ -175,6 +175,7 @@ TEST_F(UserInputTest, FailuresReachTheScreenAsOneNoticeAtATime) {
   ASSERT_NE(told, nullptr);
   EXPECT_EQ(told->role(), QAccessible::AlertMessage);
   EXPECT_EQ(told->text(QAccessible::Name), sendFailed);
+  EXPECT_TRUE(window_->grabWindow().save(QStringLiteral(ZR_SCREENSHOT_DIR "notice.png")));
 
   click(QStringLiteral("actionNoticeClose"));
   ASSERT_TRUE(waitFor([&] {
