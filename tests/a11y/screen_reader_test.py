@@ -219,6 +219,32 @@ def overview(app):
     check(find(app, "push button", "‹ Back") is not None, "the overview's Back button is read")
 
 
+def notice(app, amp):
+    press(find(app, "push button", "‹ Back"))
+    power = wait_node(app, "push button", "POWER")
+    check(power is not None, "Back returns to the main screen")
+    amp.terminate()
+    amp.wait(10)
+    alert = None
+
+    def told():
+        nonlocal alert
+        for node in shown(app):
+            if node.getRoleName() == "alert" and node.name.startswith(("Not sent", "Not connected")):
+                alert = node
+                return True
+        return False
+
+    # The link's end may take a moment to be seen; each press that fails adds to one notice.
+    check(wait_for(lambda: press(power) or told()),
+          "a press that cannot reach the amplifier is read as an alert that says so")
+    if alert is not None:
+        dismiss = find(app, "push button", "Dismiss the notice")
+        check(dismiss is not None, "the notice can be dismissed through the bus")
+        press(dismiss)
+        check(wait_for(lambda: not told()), "a dismissed notice is gone")
+
+
 amp, app_process = start()
 try:
     app = application()
@@ -227,11 +253,13 @@ try:
         main_screen(app)
         source_sheet(app)
         overview(app)
+        notice(app, amp)
 finally:
     app_process.terminate()
     app_process.wait(10)
-    amp.terminate()
-    amp.wait(10)
+    if amp.poll() is None:
+        amp.terminate()
+        amp.wait(10)
 
 print("%d passed, %d failed" % (passed, len(failures)))
 if failures:
