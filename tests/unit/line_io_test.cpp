@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <string_view>
@@ -56,18 +58,26 @@ TEST(LineWriter, FailsOnceClosedAndWritesNothingMore) {
 }
 
 // A stream with no lock of its own over a write: it takes the bytes one at a time and lets any
-// other writer in between them, as a socket may between the pieces of a partial write.
+// other writer in between them, as a socket may between the pieces of a partial write. Inside
+// the first write it waits, a moment at most, for a second writer to come in after its first
+// byte, so a writer that lets two sends overlap surely cuts a line.
 class ByteByByteStream : public ByteStream {
  public:
   std::size_t readSome(char*, std::size_t) override { return 0; }
   void writeAll(std::string_view bytes) override {
-    for (const char c : bytes) {
-      {
-        std::lock_guard lock(mutex_);
-        bytes_.push_back(c);
-      }
+    std::unique_lock lock(mutex_);
+    const bool first = writes_++ == 0;
+    ++inside_;
+    changed_.notify_all();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      bytes_.push_back(bytes[i]);
+      if (first && i == 0)
+        changed_.wait_for(lock, std::chrono::milliseconds(500), [&] { return inside_ > 1; });
+      lock.unlock();
       std::this_thread::yield();
+      lock.lock();
     }
+    --inside_;
   }
   void close() override {}
   std::string bytes() {
@@ -77,6 +87,9 @@ class ByteByByteStream : public ByteStream {
 
  private:
   std::mutex mutex_;
+  std::condition_variable changed_;
+  int writes_ = 0;
+  int inside_ = 0;
   std::string bytes_;
 };
 
