@@ -44,6 +44,7 @@ class BridgeWithBroker : public ::testing::Test {
         "ARestartedBrokerGetsEverythingAgain",
         "AKilledBridgeLeavesItsWill",
         "ThePasswordComesFromAFileAndIsNeverShown",
+        "AUnitCutToFourZonesLosesTheOtherTwosEntities",
     };
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (std::size_t i = 0; i < tests.size(); ++i)
@@ -53,13 +54,20 @@ class BridgeWithBroker : public ::testing::Test {
 
   void startBridge(std::vector<std::string> extra = {}, const char* period = "1") {
     std::vector<std::string> args{"--amplifier", address, "--broker",      address,
-                                  "--zones",     "6,4",   "--poll-period", period};
+                                  "--zones",     zones,   "--poll-period", period};
     args.insert(args.end(), extra.begin(), extra.end());
     bridge = std::make_unique<ChildProcess>(BRIDGE_PATH, args);
   }
   bool online(std::chrono::milliseconds bound = 15s) {
     return Subscriber(address, "zone-remote/availability")
         .waitFor("zone-remote/availability online", bound);
+  }
+  // Every retained message under `filter`, "TOPIC PAYLOAD", as a hub starting now would get them.
+  std::vector<std::string> retained(const std::string& filter) {
+    Subscriber all(address, filter, {"--retained-only", "-W", "2"});
+    std::vector<std::string> got;
+    while (const auto line = all.next(5s)) got.push_back(line->substr(2));
+    return got;
   }
   // What the bridge wrote to standard error, once it has ended.
   std::string bridgeLog() {
@@ -68,6 +76,7 @@ class BridgeWithBroker : public ::testing::Test {
     return bridge->errors();
   }
 
+  std::string zones = "6,4";
   testing::TempDir dir{"bridge-broker"};
   std::string address;
   std::unique_ptr<Broker> broker = std::make_unique<Broker>(dir, address);
@@ -275,6 +284,38 @@ TEST_F(BridgeWithBroker, ThePasswordComesFromAFileAndIsNeverShown) {
   const std::string refused = bridgeLog();
   EXPECT_THAT(refused, HasSubstr("the broker refused the bridge"));
   EXPECT_THAT(refused, Not(HasSubstr("guess")));
+}
+
+TEST_F(BridgeWithBroker, AUnitCutToFourZonesLosesTheOtherTwosEntities) {
+  zones = "6,6";
+  startBridge();
+  ASSERT_TRUE(
+      Subscriber(address, "zone-remote/2/6/source").waitFor("zone-remote/2/6/source Source1"));
+  const auto topicsOf = [](const std::vector<std::string>& messages) {
+    std::vector<std::string> topics;
+    for (const auto& message : messages) topics.push_back(message.substr(0, message.find(' ')));
+    return topics;
+  };
+  const std::string fifthPower = "homeassistant/switch/zone_remote/u2_z5_power/config";
+  ASSERT_THAT(topicsOf(retained("homeassistant/#")), ::testing::Contains(fifthPower));
+  bridgeLog();
+
+  // The same unit again with four zones: a hub starting now finds zones 5 and 6 of unit 2
+  // neither announced nor with a state, and every other zone as before.
+  zones = "6,4";
+  startBridge();
+  ASSERT_TRUE(online());
+  const auto configs = topicsOf(retained("homeassistant/#"));
+  EXPECT_EQ(configs.size(), 70u);
+  for (const auto& topic : configs) {
+    EXPECT_THAT(topic, Not(HasSubstr("/u2_z5_"))) << topic;
+    EXPECT_THAT(topic, Not(HasSubstr("/u2_z6_"))) << topic;
+  }
+  EXPECT_THAT(configs, ::testing::Contains("homeassistant/switch/zone_remote/u2_z4_power/config"));
+  for (const auto& topic : topicsOf(retained("zone-remote/2/#"))) {
+    EXPECT_FALSE(topic.starts_with("zone-remote/2/5/")) << topic;
+    EXPECT_FALSE(topic.starts_with("zone-remote/2/6/")) << topic;
+  }
 }
 
 }  // namespace
