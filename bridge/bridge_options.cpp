@@ -68,7 +68,7 @@ void addOptions(CLI::App& app, Options& options) {
       ->expected(6)
       ->group(chain);
   app.add_option("--volume-limit", options.volumeLimits,
-                 "A zone's highest volume: ZONE=LEVEL, LEVEL 0 to 99")
+                 "A zone's highest volume: ZONE=LEVEL, LEVEL 1 to 99 (0: none)")
       ->group(chain);
   app.add_option("--poll-period", options.pollPeriod, "Every zone is asked within this, seconds")
       ->capture_default_str()

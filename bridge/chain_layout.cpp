@@ -79,7 +79,11 @@ void ChainLayout::limitVolume(int number, int level) {
   checkZoneNumber(number);
   if (level < 0 || level > kTopVolume)
     throw std::invalid_argument("a volume limit is 0 to 99, not " + std::to_string(level));
-  volumeLimits_[number] = level;
+  // As the app keeps it: "00" sets no limit.
+  if (level == 0)
+    volumeLimits_.erase(number);
+  else
+    volumeLimits_[number] = level;
 }
 
 }  // namespace zr::bridge

@@ -57,7 +57,7 @@ class ChainLayout {
 
   // The highest volume a zone may be set to: its limit if one is kept, else 99.
   int volumeMax(ZoneId zone) const;
-  // `level` 0 to 99 for zone number 1 to 18.
+  // `level` 1 to 99 for zone number 1 to 18; 0, as in the app, takes the limit away.
   void limitVolume(int number, int level);
 
  private:

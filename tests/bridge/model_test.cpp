@@ -93,6 +93,9 @@ TEST(ChainLayout, RefusesWhatNoChainHas) {
   EXPECT_EQ(layout.zoneName({3, 2}), "ZONE14");
   EXPECT_EQ(layout.volumeMax({2, 1}), 25);
   EXPECT_EQ(layout.volumeMax({1, 1}), 99);
+  // 0 is the app's "no limit", not a zone held silent.
+  layout.limitVolume(7, 0);
+  EXPECT_EQ(layout.volumeMax({2, 1}), 99);
 }
 
 class Discovery : public ::testing::Test {
