@@ -97,27 +97,14 @@ const std::pair<const char*, Method> kOperations[] = {
 }  // namespace
 
 control_v1::control_v1(control_v1_statics& s, ControllerServices services, WidgetRegistry& widgets)
-    : statics(s),
+    : MainScreenWidgets(widgets),
+      statics(s),
 // clang-format off
 #define ZR_BIND_CLASS_WIDE(type, name, initial) name(s.name),
       ZR_CLASS_WIDE_FIELDS(ZR_BIND_CLASS_WIDE)
 #undef ZR_BIND_CLASS_WIDE
-      link_(s.stateLock, services.network, services.host.clock()),
-#define ZR_BIND(name) name(widgets.get<std::remove_reference_t<decltype(name)>>(#name)),
-#define ZR_BIND_PANEL(name, shown) ZR_BIND(name)
-#define ZR_BIND_SLIDER(name, min, max, start) ZR_BIND(name)
-      ZR_MAIN_LABELS(ZR_BIND)
-      ZR_MAIN_IMAGES(ZR_BIND)
-      ZR_MAIN_BUTTONS(ZR_BIND)
-      ZR_MAIN_INPUTS(ZR_BIND)
-      ZR_MAIN_PANELS(ZR_BIND_PANEL)
-      ZR_MAIN_SLIDERS(ZR_BIND_SLIDER)
-      ZR_MAIN_DROPDOWNS(ZR_BIND)
-#undef ZR_BIND
-#undef ZR_BIND_PANEL
-#undef ZR_BIND_SLIDER
       // clang-format on
-      TT_Slider(widgets.get<Slider>("TT_Slider")),
+      link_(s.stateLock, services.network, services.host.clock()),
       services_(services),
       widgets_(widgets) {
   for (const auto& [name, method] : kOperations) expose(name, [this, m = method] { (this->*m)(); });

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <atomic>
-#include <cstdint>
-#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -65,7 +62,9 @@ struct ControllerServices {
   AppsAndLinks& apps;
 };
 
-class control_v1 : public Component, public std::enable_shared_from_this<control_v1> {
+class control_v1 : public Component,
+                   public MainScreenWidgets,
+                   public std::enable_shared_from_this<control_v1> {
  public:
   static constexpr int kDevicePort = 8080;
   // No connect holds up its thread for longer, however the device answers.
@@ -272,34 +271,6 @@ class control_v1 : public Component, public std::enable_shared_from_this<control
   ZoneQuery partyQuery{status_.statusLines};
   // Status lines taken so far: a query of a part beside the controller waits on it too.
   const Shared<std::uint64_t>& statusLines = status_.statusLines;
-
-  // Widgets of the main screen.
-#define ZR_LABEL_FIELD(name) Label& name;
-#define ZR_IMAGE_FIELD(name) Image& name;
-#define ZR_BUTTON_FIELD(name) Button& name;
-#define ZR_INPUT_FIELD(name) InputField& name;
-#define ZR_PANEL_FIELD(name, shown) Panel& name;
-#define ZR_SLIDER_FIELD(name, min, max, start) Slider& name;
-#define ZR_DROPDOWN_FIELD(name) Dropdown& name;
-#define ZR_PICTURE_FIELD(name) static constexpr const char* name = #name;
-  ZR_MAIN_LABELS(ZR_LABEL_FIELD)
-  ZR_MAIN_IMAGES(ZR_IMAGE_FIELD)
-  ZR_MAIN_BUTTONS(ZR_BUTTON_FIELD)
-  ZR_MAIN_INPUTS(ZR_INPUT_FIELD)
-  ZR_MAIN_PANELS(ZR_PANEL_FIELD)
-  ZR_MAIN_SLIDERS(ZR_SLIDER_FIELD)
-  ZR_MAIN_DROPDOWNS(ZR_DROPDOWN_FIELD)
-  ZR_MAIN_PICTURES(ZR_PICTURE_FIELD)
-#undef ZR_LABEL_FIELD
-#undef ZR_IMAGE_FIELD
-#undef ZR_BUTTON_FIELD
-#undef ZR_INPUT_FIELD
-#undef ZR_PANEL_FIELD
-#undef ZR_SLIDER_FIELD
-#undef ZR_DROPDOWN_FIELD
-#undef ZR_PICTURE_FIELD
-  // The volume slider, which goes off with the zone.
-  Slider& TT_Slider;
 
  private:
   // Schedules one of this controller's methods on the main thread.
