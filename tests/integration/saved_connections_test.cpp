@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "integration/subnet_app.hpp"
+#include "support/eventually.hpp"
+#include "support/tcp_sockets.hpp"
 
 namespace zr {
 namespace {
@@ -81,6 +83,27 @@ TEST_F(SavedConnectionsTest, WhileLinkedAnAnsweringSavedAddressOnlyShowsTheRemem
   EXPECT_TRUE(c().isConnect.get());
   EXPECT_EQ(network.connects(), (std::vector<std::string>{host(31)}));
   EXPECT_TRUE(devices.received(host(33)).empty());
+}
+
+// A saved address that does not answer ends the link that was up: its reader and its socket
+// are one, so the device sees its connection closed rather than left open and unread.
+TEST_F(SavedConnectionsTest, WhileLinkedASavedAddressThatFailsClosesTheLink) {
+  devicesAt({34});
+  store().write("IP_CK", host(34));
+  store().write("IPname02", host(35));
+  store().save();
+  load();
+  ASSERT_TRUE(c().isConnect.get());
+  const std::string device = host(34) + ":8080";
+  ASSERT_EQ(testing::socketsIn(testing::TcpSocket::kEstablished, device), 1);
+  ASSERT_EQ(saved("Manual_connection_02"), std::nullopt);
+  EXPECT_EQ(text("mobileIP1"), "Check IP location!");
+  EXPECT_EQ(text("多重手動連線顯示"), "Check IP location!");
+  EXPECT_FALSE(c().Tcp_ck.get());
+  EXPECT_FALSE(c().isConnect.get());
+  EXPECT_TRUE(testing::eventually(
+      [&] { return testing::socketsIn(testing::TcpSocket::kEstablished, device) == 0; }));
+  EXPECT_EQ(network.connects(), (std::vector<std::string>{host(34)}));
 }
 
 TEST_F(SavedConnectionsTest, NothingSavedTriesTheDefaultAndSaysSo) {
