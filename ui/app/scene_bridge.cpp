@@ -2,6 +2,7 @@
 
 #include <QQmlEngine>
 
+#include "shown_text.hpp"
 #include "widget_state.hpp"
 
 namespace zr::ui {
@@ -96,13 +97,13 @@ void SceneBridge::publish(const Widget& widget) {
 void SceneBridge::report(const QString& source, std::string_view operation,
                          const Outcome& outcome) {
   if (!outcome) return;
-  emit failed(source, QString::fromStdString(*outcome));
+  emit failed(source, shownText(*outcome));
   if (notices_.add(noticeFor(operation, *outcome))) noticeShown();
 }
 
 QString SceneBridge::actionNotice() const {
   const NoticeQueue::Notice* shown = notices_.shown();
-  return shown ? QString::fromStdString(shown->text) : QString();
+  return shown ? shownText(shown->text) : QString();
 }
 
 int SceneBridge::actionNoticeCount() const {

@@ -6,12 +6,13 @@
 
 #include "pictures.hpp"
 #include "platform/widget_description.hpp"
+#include "shown_text.hpp"
 
 namespace zr::ui {
 
 namespace {
 
-QString text(const std::string& s) { return QString::fromStdString(s); }
+QString text(const std::string& s) { return shownText(s); }
 
 QVariant toVariant(const PropertyValue& value) {
   return std::visit(
