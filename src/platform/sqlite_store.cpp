@@ -100,6 +100,9 @@ void SqliteStore::connect(Connection& connection) const {
     execute("PRAGMA journal_mode = WAL");
     // A save must survive a power cut, not only a crash of the app.
     execute("PRAGMA synchronous = FULL");
+    // The settings fill a few pages; a cache of SQLite's default 2 MB would only keep whatever
+    // outsized value was read last.
+    execute("PRAGMA cache_size = -256");
     // The journal gives back its space after a checkpoint: on a full disk a journal that stayed
     // large would soon fill the space freed again.
     execute(("PRAGMA journal_size_limit = " + std::to_string(kJournalLimitBytes)).c_str());
