@@ -45,6 +45,7 @@ class BridgeWithBroker : public ::testing::Test {
         "AKilledBridgeLeavesItsWill",
         "ThePasswordComesFromAFileAndIsNeverShown",
         "AUnitCutToFourZonesLosesTheOtherTwosEntities",
+        "OverTlsOnlyABrokerItsAuthoritySignedIsSpokenTo",
     };
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (std::size_t i = 0; i < tests.size(); ++i)
@@ -83,6 +84,36 @@ class BridgeWithBroker : public ::testing::Test {
   std::unique_ptr<AmpSimProcess> amp = std::make_unique<AmpSimProcess>(address);
   std::unique_ptr<ChildProcess> bridge;
 };
+
+// Runs openssl; true if it succeeded.
+bool openssl(std::vector<std::string> args) {
+  ChildProcess run("/usr/bin/openssl", std::move(args));
+  const int status = run.wait();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// In `dir`: ca.pem, an authority that signed broker.pem (for `address`, with broker.key), and
+// other.pem, an authority that signed nothing here.
+bool makeCertificates(const std::filesystem::path& dir, const std::string& address) {
+  const auto at = [&](const char* name) { return (dir / name).string(); };
+  const std::vector<std::string> key{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                                     "-nodes"};
+  const auto authority = [&](const char* name, const char* pem) {
+    std::vector<std::string> args{
+        "req",     "-x509",  "-days", "2",    "-subj", std::string("/CN=") + name,
+        "-keyout", at(name), "-out",  at(pem)};
+    args.insert(args.begin() + 2, key.begin(), key.end());
+    return openssl(args);
+  };
+  std::ofstream(at("broker.ext")) << "subjectAltName=IP:" << address << ",DNS:" << address << '\n';
+  std::vector<std::string> request{
+      "req", "-subj", "/CN=" + address, "-keyout", at("broker.key"), "-out", at("broker.csr")};
+  request.insert(request.begin() + 1, key.begin(), key.end());
+  return authority("ca.key", "ca.pem") && authority("other.key", "other.pem") && openssl(request) &&
+         openssl({"x509", "-req", "-in", at("broker.csr"), "-CA", at("ca.pem"), "-CAkey",
+                  at("ca.key"), "-CAcreateserial", "-days", "2", "-extfile", at("broker.ext"),
+                  "-out", at("broker.pem")});
+}
 
 TEST_F(BridgeWithBroker, DiscoveryIsRetainedAndTheBridgeListensOnNothing) {
   startBridge({"--unit-name", "2=Garden", "--volume-limit", "8=30"});
@@ -316,6 +347,25 @@ TEST_F(BridgeWithBroker, AUnitCutToFourZonesLosesTheOtherTwosEntities) {
     EXPECT_FALSE(topic.starts_with("zone-remote/2/5/")) << topic;
     EXPECT_FALSE(topic.starts_with("zone-remote/2/6/")) << topic;
   }
+}
+
+TEST_F(BridgeWithBroker, OverTlsOnlyABrokerItsAuthoritySignedIsSpokenTo) {
+  ASSERT_TRUE(makeCertificates(dir.path(), address));
+  const auto at = [&](const char* name) { return (dir / name).string(); };
+  broker->stop();
+  broker = std::make_unique<Broker>(
+      dir, address,
+      std::vector<std::string>{"cafile " + at("ca.pem"), "certfile " + at("broker.pem"),
+                               "keyfile " + at("broker.key"), "allow_anonymous true"});
+  startBridge({"--tls", "--ca-file", at("ca.pem")});
+  Subscriber availability(address, "zone-remote/availability", {"--cafile", at("ca.pem")});
+  EXPECT_TRUE(availability.waitFor("zone-remote/availability online"));
+  EXPECT_THAT(bridgeLog(), HasSubstr("connected to the broker"));
+
+  // The same broker, but the bridge trusts another authority: it never gets as far as a word.
+  startBridge({"--tls", "--ca-file", at("other.pem")});
+  EXPECT_FALSE(availability.waitFor("zone-remote/availability online", 3s));
+  EXPECT_THAT(bridgeLog(), Not(HasSubstr("connected to the broker")));
 }
 
 }  // namespace
