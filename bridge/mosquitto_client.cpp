@@ -63,6 +63,7 @@ MosquittoClient::MosquittoClient(BrokerSettings settings, Handlers handlers)
   mosquitto_disconnect_callback_set(client_, &MosquittoClient::onDisconnect);
   mosquitto_publish_callback_set(client_, &MosquittoClient::onPublish);
   mosquitto_message_callback_set(client_, &MosquittoClient::onMessage);
+  mosquitto_log_callback_set(client_, &MosquittoClient::onLibraryLog);
 }
 
 MosquittoClient::~MosquittoClient() {
@@ -147,6 +148,13 @@ void MosquittoClient::onMessage(mosquitto*, void* self, const mosquitto_message*
   const std::string_view payload(static_cast<const char*>(message->payload),
                                  message->payloadlen > 0 ? message->payloadlen : 0);
   me.handlers_.message(message->topic, payload, message->retain);
+}
+
+void MosquittoClient::onLibraryLog(mosquitto*, void* self, int level, const char* text) {
+  // Why a broker cannot be reached (a refused connection, a certificate that does not check)
+  // is told only here; the library's chatter about each packet is not.
+  if ((level & (MOSQ_LOG_ERR | MOSQ_LOG_WARNING)) == 0) return;
+  static_cast<MosquittoClient*>(self)->handlers_.log(std::string("broker: ") + text);
 }
 
 }  // namespace zr::bridge

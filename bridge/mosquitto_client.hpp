@@ -71,6 +71,7 @@ class MosquittoClient final : public MqttPort {
   static void onDisconnect(mosquitto* client, void* self, int code);
   static void onPublish(mosquitto* client, void* self, int id);
   static void onMessage(mosquitto* client, void* self, const mosquitto_message* message);
+  static void onLibraryLog(mosquitto* client, void* self, int level, const char* text);
 
   BrokerSettings settings_;
   Handlers handlers_;

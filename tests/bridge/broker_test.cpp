@@ -365,7 +365,10 @@ TEST_F(BridgeWithBroker, OverTlsOnlyABrokerItsAuthoritySignedIsSpokenTo) {
   // The same broker, but the bridge trusts another authority: it never gets as far as a word.
   startBridge({"--tls", "--ca-file", at("other.pem")});
   EXPECT_FALSE(availability.waitFor("zone-remote/availability online", 3s));
-  EXPECT_THAT(bridgeLog(), Not(HasSubstr("connected to the broker")));
+  const std::string refused = bridgeLog();
+  EXPECT_THAT(refused, Not(HasSubstr("connected to the broker")));
+  // And says why.
+  EXPECT_THAT(refused, HasSubstr("certificate verify failed"));
 }
 
 }  // namespace
