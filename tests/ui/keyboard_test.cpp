@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app_window.hpp"
@@ -59,6 +60,30 @@ TEST_F(KeyboardTest, ASheetKeepsTabInsideAndGivesTheKeyboardBackOnEscape) {
   QTest::keyClick(window_, Qt::Key_Escape);
   ASSERT_TRUE(waitFor([&] { return !shown("p3"); }));
   EXPECT_EQ(window_->activeFocusItem(), opener);
+}
+
+TEST_F(KeyboardTest, TabBringsEachControlOfTheMainScreenIntoView) {
+  open("127.0.43.20");
+  ASSERT_TRUE(waitFor([&] { return onMainScreen(); }));
+  laidOut();
+  QQuickItem* screen = scrolling(item("b1_button"));
+  QQuickItem* first = control("b1_button");
+  first->forceActiveFocus(Qt::TabFocusReason);
+  double furthest = 0;
+  for (int press = 1; press <= 60; ++press) {
+    QTest::keyClick(window_, Qt::Key_Tab);
+    QQuickItem* now = window_->activeFocusItem();
+    ASSERT_NE(now, nullptr);
+    if (now == first) break;
+    EXPECT_TRUE(waitFor([&] {
+      const QRectF shown = now->mapRectToScene({0, 0, now->width(), now->height()});
+      return shown.top() >= 0 && shown.bottom() <= window_->height();
+    })) << "Tab "
+        << press << " left " << now->metaObject()->className() << " out of view";
+    furthest = std::max(furthest, screen->property("contentY").toDouble());
+  }
+  // The screen is taller than the window: the stops below it were scrolled up.
+  EXPECT_GT(furthest, 500);
 }
 
 TEST_F(KeyboardTest, UpOnTheVolumeSendsTheNextLevelAndHomeTheLowest) {
