@@ -57,7 +57,7 @@ std::string silenceTheNetwork() {
 
 // The app's main screen on real sockets and the real clock, the phone at host 1.
 struct App {
-  App() : host(clock, log), apps(store, log, {}), world{store, network, {}, apps, {}} {
+  App() : host(clock, log), apps(store, log, clock, {}), world{store, network, {}, apps, {}} {
     network.setOwnAddresses({{"127.0.0.1", true}, {kPhone, true}});
     // Nothing listens there, and it is outside the silent /24: scene start links to nothing.
     store.write("IP_CK", "127.0.121.1");

@@ -78,7 +78,7 @@ void search(benchmark::State& state, Hosts wanted) {
     store.write("IP_CK", "127.0.66.2");
     // The search opens no app and no web address.
     const auto nothing = [](const std::string&) { throw AppError("not in the bench"); };
-    DesktopAppsAndLinks apps(store, log, {nothing, nothing});
+    DesktopAppsAndLinks apps(store, log, clock, {nothing, nothing});
     AppWorld world{store, network, {}, apps, {}};
     Host host(clock, log);
     registerScenes(host, world);

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     if (store.notice()) log.write(*store.notice());
     // With no desktop here, starting an app and opening an address are only logged.
     zr::DesktopAppsAndLinks apps(
-        store, log,
+        store, log, *clock,
         {[&log](const std::string& command) { log.write("start app: " + command); },
          [&log](const std::string& address) { log.write("open address: " + address); }});
     zr::AppWorld world{store, network, {}, apps, {}};

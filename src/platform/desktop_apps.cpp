@@ -1,6 +1,7 @@
 #include "platform/desktop_apps.hpp"
 
 #include "platform/network.hpp"
+#include "settings/keys.hpp"
 
 namespace zr {
 
@@ -15,8 +16,9 @@ class CommandLaunch : public AppLaunch {
 
 }  // namespace
 
-DesktopAppsAndLinks::DesktopAppsAndLinks(Store& store, DebugLog& log, Hooks hooks)
-    : store_(store), log_(log), hooks_(std::move(hooks)) {}
+DesktopAppsAndLinks::DesktopAppsAndLinks(Store& store, DebugLog& log, const Clock& clock,
+                                         Hooks hooks)
+    : store_(store), log_(log), clock_(clock), hooks_(std::move(hooks)) {}
 
 std::string DesktopAppsAndLinks::commandKey(std::string_view package) {
   return "app_command_" + std::string(package);
@@ -31,7 +33,21 @@ std::unique_ptr<AppLaunch> DesktopAppsAndLinks::launchFor(const std::string& pac
 void DesktopAppsAndLinks::start(const AppLaunch* launch) {
   const auto* command = dynamic_cast<const CommandLaunch*>(launch);
   if (!command) throw AppError("no app to start: it is not installed");
+  double once = 0;
+  try {
+    once = std::stod(store_.read(settings::kAppStartOnce, settings::kAppStartOnceDefault));
+  } catch (const std::exception&) {
+    // A value that is no number starts the program every time.
+  }
+  const double now = clock_.now();
+  if (once > 0 && !lastCommand_.empty() && command->command == lastCommand_ &&
+      now - lastStart_ < once) {
+    log_.write("started once already: " + command->command);
+    return;
+  }
   hooks_.run(command->command);
+  lastCommand_ = command->command;
+  lastStart_ = now;
 }
 
 void DesktopAppsAndLinks::openAddress(const std::string& address) {

@@ -59,5 +59,9 @@ std::string labelRecordKey(std::string_view address, std::string_view infix, int
 // The app store's web address; a store page is this address followed by the page's path.
 inline constexpr const char* kAppStoreAddress = "app_store_address";
 inline constexpr const char* kAppStoreAddressDefault = "https://play.google.com";
+// On a desktop, seconds within which a second start of the same program is taken as the first
+// one, still starting; "0" starts it every time.
+inline constexpr const char* kAppStartOnce = "app_start_once_seconds";
+inline constexpr const char* kAppStartOnceDefault = "1";
 
 }  // namespace zr::settings

@@ -23,7 +23,7 @@ constexpr const char* kFontFamily = "WenQuanYi Micro Hei";
 ZoneRemoteApp::ZoneRemoteApp(const AppOptions& options)
     : store_(options.storePath),
       log_(options.log),
-      apps_(store_, log_, desktopHooks()),
+      apps_(store_, log_, clock_, desktopHooks()),
       world_{store_, network_, {}, apps_, {}},
       host_(clock_, log_),
       bridge_(host_),
