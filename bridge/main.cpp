@@ -49,13 +49,15 @@ int main(int argc, char** argv) {
          log});
     zr::bridge::Bridge service(std::move(settings), network, mqtt, log);
     bridge = &service;
+    // Before the signal thread: a broker the guard refuses ends the bridge here, with no thread
+    // left to join.
+    mqtt.start();
     std::thread signals([&] {
       int signal = 0;
       sigwait(&stopSignals, &signal);
       log(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
       service.stop();
     });
-    mqtt.start();
     service.run();
     signals.join();
     mqtt.publishAndWait(availability, "offline", true, std::chrono::seconds(1));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -46,6 +47,7 @@ class BridgeWithBroker : public ::testing::Test {
         "ThePasswordComesFromAFileAndIsNeverShown",
         "AUnitCutToFourZonesLosesTheOtherTwosEntities",
         "OverTlsOnlyABrokerItsAuthoritySignedIsSpokenTo",
+        "UnderTheLoopbackGuardNothingElseIsTried",
     };
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (std::size_t i = 0; i < tests.size(); ++i)
@@ -369,6 +371,31 @@ TEST_F(BridgeWithBroker, OverTlsOnlyABrokerItsAuthoritySignedIsSpokenTo) {
   EXPECT_THAT(refused, Not(HasSubstr("connected to the broker")));
   // And says why.
   EXPECT_THAT(refused, HasSubstr("certificate verify failed"));
+}
+
+TEST_F(BridgeWithBroker, UnderTheLoopbackGuardNothingElseIsTried) {
+  // Were the guard broken, only a network of the test's own would keep the tries in.
+  if (const char* shared = std::getenv("ZR_TEST_SHARED_NETWORK"); shared && *shared == '1')
+    GTEST_SKIP() << "no private network here";
+  ::setenv("ZONE_REMOTE_LOOPBACK_ONLY", "1", 1);
+  // A broker elsewhere, by address or by name: the bridge ends at once, saying why.
+  for (const std::string elsewhere : {"192.0.2.1", "broker.example"}) {
+    ChildProcess refused(BRIDGE_PATH, {"--amplifier", address, "--broker", elsewhere});
+    // It writes nothing to standard output, which ends with it; one still running is killed.
+    EXPECT_FALSE(refused.readLine(5s));
+    const bool ended = !refused.timedOut();
+    if (!ended) refused.kill(SIGKILL);
+    const int status = refused.wait();
+    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 1) << elsewhere;
+    EXPECT_THAT(refused.errors(), HasSubstr("refused by ZONE_REMOTE_LOOPBACK_ONLY: " + elsewhere));
+  }
+  // A chain elsewhere is never dialed: the hub sees it offline.
+  bridge = std::make_unique<ChildProcess>(
+      BRIDGE_PATH, std::vector<std::string>{"--amplifier", "192.0.2.1", "--broker", address});
+  Subscriber availability(address, "zone-remote/availability");
+  EXPECT_TRUE(availability.waitFor("zone-remote/availability offline"));
+  EXPECT_THAT(bridgeLog(),
+              HasSubstr("cannot reach the chain: refused by ZONE_REMOTE_LOOPBACK_ONLY: 192.0.2.1"));
 }
 
 }  // namespace
