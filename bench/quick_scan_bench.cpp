@@ -2,16 +2,23 @@
 // amplifiers at hosts 50 and 200 and every other host silent, as absent hosts on a LAN are. The
 // silence is an nftables rule that drops SYNs to the /24's port 8080, inside a network namespace
 // of this process's own, so it needs root; without it the program says so and ends. Prints
-// both times and their ratio, then the bare scan at several limits of connects in flight.
+// both times and their ratio, the bare scan at several limits of connects in flight and with a
+// single long connect deadline, and, when nmap is installed, nmap's connect scan of the same
+// /24 in the same namespace beside the quick scan.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "controller/control_v1.hpp"
@@ -34,8 +41,13 @@ constexpr const char* kNetwork = "127.0.120.0/24";
 const std::string kPhone = "127.0.120.1";
 const std::vector<std::string> kDevices = {"127.0.120.50", "127.0.120.200"};
 
+// Only ever this /24, inside this program's own network namespace.
+constexpr const char* kNmap =
+    "nmap -sT --min-rate 1000 --max-retries 0 -p 8080 -n --open -oG - 127.0.120.1-254 2>/dev/null";
+
 double searchSeconds = 0;
 double scanSeconds = 0;
+double bareScanSeconds = 0;
 
 // A private loopback whose /24 drops every SYN to port 8080 but the devices'. The reason when
 // there is none.
@@ -73,11 +85,12 @@ struct App {
   zr::QuickScanSheet& sheet() {
     return dynamic_cast<zr::QuickScanSheet&>(*host.scene()->component(zr::kQuickScanName));
   }
-  // Frames as the app's driver runs them, until `done` holds.
+  // Frames as the app's driver runs them, until a frame has made `done` hold.
   template <class Done>
   void frameUntil(Done done) {
-    while (!done()) {
+    while (true) {
       host.step();
+      if (done()) return;
       host.sleepUntilNextFrame(clock.now() + host.frameInterval());
     }
   }
@@ -123,26 +136,68 @@ void BM_QuickScan(benchmark::State& state) {
   }
 }
 
-// The scan alone, without frames, at a given limit of connects in flight.
-void BM_ScanInFlight(benchmark::State& state) {
-  zr::QuickScan::Options options;
-  options.query = "?11\n\r\n";
-  options.inFlight = static_cast<int>(state.range(0));
+// The scan alone, without frames.
+void scanAlone(benchmark::State& state, const zr::QuickScan::Options& options) {
   std::size_t devices = 0;
   for (auto _ : state) {
+    zr::AsioNetwork network;
     const auto start = std::chrono::steady_clock::now();
-    zr::QuickScan scan(kPhone, options, [] {});
+    zr::QuickScan scan(network, kPhone, options, [] {});
     while (!scan.report().finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     devices = scan.report().devices.size();
-    state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start).count());
+    const double seconds = Seconds(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    bareScanSeconds = seconds;
   }
   state.counters["devices"] = static_cast<double>(devices);
+}
+
+zr::QuickScan::Options scanOptions() {
+  zr::QuickScan::Options options;
+  options.query = "?11\n\r\n";
+  return options;
+}
+
+// At a given limit of connects in flight; the last run is every host at once.
+void BM_ScanInFlight(benchmark::State& state) {
+  zr::QuickScan::Options options = scanOptions();
+  options.inFlight = static_cast<int>(state.range(0));
+  scanAlone(state, options);
+}
+
+// One connect per host with the given deadline, every host at once: the deadline and retry the
+// scan chose against a single wait as long as both.
+void BM_ScanOneConnect(benchmark::State& state) {
+  zr::QuickScan::Options options = scanOptions();
+  options.connectDeadline = std::chrono::milliseconds(state.range(0));
+  options.connectAttempts = 1;
+  scanAlone(state, options);
+}
+
+// nmap's connect scan of the /24, every port but 8080 left alone; its time and the open ports it
+// saw, or nothing when nmap is missing.
+std::optional<std::pair<double, int>> nmapScan() {
+  if (std::system("command -v nmap >/dev/null 2>&1") != 0) return std::nullopt;
+  const auto start = std::chrono::steady_clock::now();
+  FILE* output = ::popen(kNmap, "r");
+  if (output == nullptr) return std::nullopt;
+  int open = 0;
+  std::array<char, 512> line{};
+  while (std::fgets(line.data(), line.size(), output) != nullptr)
+    if (std::strstr(line.data(), "8080/open/") != nullptr) ++open;
+  if (::pclose(output) != 0) return std::nullopt;
+  return std::pair{Seconds(std::chrono::steady_clock::now() - start).count(), open};
 }
 
 }  // namespace
 
 BENCHMARK(BM_AutomaticSearch)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_QuickScan)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanOneConnect)
+    ->Arg(300)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanInFlight)
     ->Arg(16)
     ->Arg(64)
@@ -169,5 +224,14 @@ int main(int argc, char** argv) {
   if (searchSeconds > 0 && scanSeconds > 0)
     std::printf("automatic search %.2f s, quick scan %.3f s: %.0f times as fast\n", searchSeconds,
                 scanSeconds, searchSeconds / scanSeconds);
+  if (scanSeconds > 0 && bareScanSeconds > 0) {
+    if (const auto nmap = nmapScan())
+      std::printf(
+          "nmap -sT --min-rate 1000 --max-retries 0: %.3f s, %d open; quick scan %.3f s "
+          "(bare %.3f s), each device confirmed: %.2f times as fast\n",
+          nmap->first, nmap->second, scanSeconds, bareScanSeconds, nmap->first / scanSeconds);
+    else
+      std::printf("nmap not run: not installed, or it failed\n");
+  }
   return 0;
 }

@@ -1,19 +1,12 @@
 #include "discovery/quick_scan.hpp"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
-#include <array>
-#include <asio/io_context.hpp>
-#include <asio/ip/address_v4.hpp>
-#include <asio/ip/tcp.hpp>
-#include <asio/post.hpp>
-#include <asio/steady_timer.hpp>
-#include <asio/write.hpp>
 #include <map>
 #include <mutex>
 #include <stdexcept>
-#include <system_error>
 
-#include "platform/network.hpp"
 #include "protocol/line_framer.hpp"
 #include "protocol/status_line.hpp"
 
@@ -21,34 +14,48 @@ namespace zr {
 
 namespace {
 
-using asio::ip::tcp;
-
 // A status line is some twenty characters: a longer line is cut, not grown.
 constexpr std::size_t kLongestLine = 256;
+
+// "a.b.c." of the /24 that holds `address`, a dotted quad.
+std::string networkPrefix(const std::string& address) {
+  in_addr parsed{};
+  if (::inet_pton(AF_INET, address.c_str(), &parsed) != 1)
+    throw std::invalid_argument("no IPv4 address: " + address);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&parsed.s_addr);
+  std::string prefix;
+  for (int part = 0; part < 3; ++part) prefix += std::to_string(bytes[part]) + ".";
+  return prefix;
+}
 
 }  // namespace
 
 struct QuickScan::Impl {
-  Impl(asio::ip::address_v4::bytes_type network, Options options, std::function<void()> progress)
-      : network(network), options(std::move(options)), progress(std::move(progress)) {}
+  Impl(std::unique_ptr<Dialer> dialer, std::string prefix, Options options,
+       std::function<void()> progress)
+      : dialer(std::move(dialer)),
+        prefix(std::move(prefix)),
+        options(std::move(options)),
+        progress(std::move(progress)) {}
 
-  asio::ip::address_v4 host(int number) const {
-    auto bytes = network;
-    bytes[3] = static_cast<unsigned char>(number);
-    return asio::ip::address_v4(bytes);
-  }
+  std::string host(int number) const { return prefix + std::to_string(number); }
 
-  // The scan's thread runs everything below but `report`.
+  // The scan's thread runs everything below but `report`, once the constructor has begun the
+  // first host.
   void run();
-  // Starts probes until the limit is in flight or no host is left.
+  // Begins the next host; throws NetworkError when its connect cannot begin.
+  void beginNext();
+  // Begins hosts until the limit is in flight or no host is left.
   void launch();
   void done(int host, bool device);
   void stopAll();
 
-  asio::io_context io;
-  const asio::ip::address_v4::bytes_type network;
+  // Declared first, so it outlives the probes below.
+  const std::unique_ptr<Dialer> dialer;
+  const std::string prefix;
   const Options options;
   const std::function<void()> progress;
+  int inFlight = 1;
   int next = kFirstHost;
   bool stopping = false;
   std::map<int, std::shared_ptr<Probe>> live;
@@ -57,73 +64,62 @@ struct QuickScan::Impl {
   Report report;
 };
 
-// One host: connect, write the query, read until a status line, each step under a deadline.
-// Ending it closes its socket at once; the handlers still queued then find it over.
+// One host: connect, write the query, read until a status line, each step under a deadline; a
+// connect that got no answer at all is tried again up to the attempts allowed. Ending it closes
+// its connection at once; the handlers still queued then find it over.
 class QuickScan::Probe : public std::enable_shared_from_this<Probe> {
  public:
-  Probe(Impl& scan, int host)
-      : scan_(scan), host_(host), socket_(scan.io), timer_(scan.io), framer_(kLongestLine) {}
+  Probe(Impl& scan, int host) : scan_(scan), host_(host), framer_(kLongestLine) {}
 
+  // Throws NetworkError when the connect cannot begin.
   void start() {
-    const tcp::endpoint target(scan_.host(host_), static_cast<unsigned short>(scan_.options.port));
-    try {
-      checkTarget(target.address().to_string());
-    } catch (const NetworkError&) {
-      // Not ended here: `launch` is still filling the slots.
-      asio::post(scan_.io, [self = shared_from_this()] { self->end(false); });
-      return;
-    }
-    arm(scan_.options.connectDeadline);
-    socket_.async_connect(target, [self = shared_from_this()](const std::error_code& error) {
-      if (error) return self->end(false);
-      self->ask();
-    });
+    ++attempts_;
+    stream_ = scan_.dialer->connect(
+        scan_.host(host_), scan_.options.port, scan_.options.connectDeadline,
+        [self = shared_from_this()](Completion how) { self->connected(how); });
   }
 
   // Ends the probe without counting its host.
   void abandon() { close(); }
 
  private:
-  void arm(std::chrono::milliseconds deadline) {
-    ++phase_;
-    timer_.expires_after(deadline);
-    timer_.async_wait([self = shared_from_this(), phase = phase_](const std::error_code& error) {
-      // A wait that a later step re-armed is no deadline of that step.
-      if (!error && phase == self->phase_) self->end(false);
+  void connected(Completion how) {
+    if (over_) return;
+    if (how == Completion::TimedOut && attempts_ < scan_.options.connectAttempts) {
+      try {
+        return start();
+      } catch (const NetworkError&) {
+        return end(false);
+      }
+    }
+    if (how != Completion::Done) return end(false);
+    stream_->expiresAfter(scan_.options.answerDeadline);
+    stream_->write(scan_.options.query, [self = shared_from_this()](Completion written) {
+      if (self->over_) return;
+      if (written != Completion::Done) return self->end(false);
+      self->read();
     });
   }
 
-  void ask() {
-    if (over_) return;
-    arm(scan_.options.answerDeadline);
-    asio::async_write(socket_, asio::buffer(scan_.options.query),
-                      [self = shared_from_this()](const std::error_code& error, std::size_t) {
-                        if (error) return self->end(false);
-                        self->read();
-                      });
-  }
-
   void read() {
-    socket_.async_read_some(
-        asio::buffer(buffer_),
-        [self = shared_from_this()](const std::error_code& error, std::size_t count) {
-          if (error) {
-            const auto rest = error == asio::error::eof ? self->framer_.finish() : std::nullopt;
-            return self->end(rest && protocol::isStatusLine(*rest));
-          }
-          self->framer_.feed({self->buffer_.data(), count});
-          while (const auto line = self->framer_.next())
-            if (protocol::isStatusLine(*line)) return self->end(true);
-          self->read();
-        });
+    stream_->read([self = shared_from_this()](Completion how, std::string_view bytes) {
+      if (self->over_) return;
+      if (how == Completion::Ended) {
+        const auto rest = self->framer_.finish();
+        return self->end(rest && protocol::isStatusLine(*rest));
+      }
+      if (how != Completion::Done) return self->end(false);
+      self->framer_.feed(bytes);
+      while (const auto line = self->framer_.next())
+        if (protocol::isStatusLine(*line)) return self->end(true);
+      self->read();
+    });
   }
 
   bool close() {
     if (over_) return false;
     over_ = true;
-    timer_.cancel();
-    std::error_code alreadyClosed;
-    socket_.close(alreadyClosed);
+    if (stream_) stream_->close();
     return true;
   }
 
@@ -133,16 +129,14 @@ class QuickScan::Probe : public std::enable_shared_from_this<Probe> {
 
   Impl& scan_;
   const int host_;
-  tcp::socket socket_;
-  asio::steady_timer timer_;
+  std::shared_ptr<AsyncStream> stream_;
   protocol::LineFramer framer_;
-  std::array<char, 512> buffer_{};
-  unsigned phase_ = 0;
+  int attempts_ = 0;
   bool over_ = false;
 };
 
 void QuickScan::Impl::run() {
-  io.run();
+  dialer->run();
   {
     std::lock_guard lock(mutex);
     report.finished = true;
@@ -150,12 +144,21 @@ void QuickScan::Impl::run() {
   progress();
 }
 
+void QuickScan::Impl::beginNext() {
+  const int number = next++;
+  auto probe = std::make_shared<Probe>(*this, number);
+  probe->start();
+  live.emplace(number, std::move(probe));
+}
+
 void QuickScan::Impl::launch() {
-  while (!stopping && next <= kLastHost && static_cast<int>(live.size()) < options.inFlight) {
-    const int number = next++;
-    auto probe = std::make_shared<Probe>(*this, number);
-    live.emplace(number, probe);
-    probe->start();
+  while (!stopping && next <= kLastHost && static_cast<int>(live.size()) < inFlight) {
+    try {
+      beginNext();
+    } catch (const NetworkError&) {
+      // Counted once the slots are filled, not from inside this loop.
+      dialer->post([this, number = next - 1] { done(number, false); });
+    }
   }
 }
 
@@ -181,17 +184,16 @@ void QuickScan::Impl::stopAll() {
   report.cancelled = true;
 }
 
-QuickScan::QuickScan(const std::string& anyAddress, Options options,
+QuickScan::QuickScan(Network& network, const std::string& anyAddress, Options options,
                      std::function<void()> progress) {
-  std::error_code error;
-  const auto address = asio::ip::make_address_v4(anyAddress, error);
-  if (error) throw std::invalid_argument("no IPv4 address: " + anyAddress);
-  auto network = address.to_bytes();
-  network[3] = 0;
-  impl_ = std::make_shared<Impl>(network, std::move(options), std::move(progress));
-  // Every host of a /24 is loopback or none is: the guard refuses all of them or none.
-  checkTarget(impl_->host(kFirstHost).to_string());
-  asio::post(impl_->io, [impl = impl_.get()] { impl->launch(); });
+  std::string prefix = networkPrefix(anyAddress);
+  impl_ = std::make_shared<Impl>(network.newDialer(), std::move(prefix), std::move(options),
+                                 std::move(progress));
+  impl_->inFlight = impl_->dialer->reserve(std::clamp(impl_->options.inFlight, 1, kHosts));
+  // The guard refuses every host of a /24 or none: it refuses the first here, on this thread,
+  // before any socket exists.
+  impl_->beginNext();
+  impl_->dialer->post([impl = impl_.get()] { impl->launch(); });
   thread_ = std::thread([impl = impl_] { impl->run(); });
 }
 
@@ -200,7 +202,7 @@ QuickScan::~QuickScan() {
   thread_.join();
 }
 
-std::string QuickScan::address(int host) const { return impl_->host(host).to_string(); }
+std::string QuickScan::address(int host) const { return impl_->host(host); }
 
 QuickScan::Report QuickScan::report() const {
   std::lock_guard lock(impl_->mutex);
@@ -208,7 +210,7 @@ QuickScan::Report QuickScan::report() const {
 }
 
 void QuickScan::cancel() {
-  asio::post(impl_->io, [impl = impl_.get()] { impl->stopAll(); });
+  impl_->dialer->post([impl = impl_.get()] { impl->stopAll(); });
 }
 
 }  // namespace zr

@@ -7,12 +7,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/network.hpp"
+
 namespace zr {
 
-// Probes port 8080 of hosts 1 to 254 of a /24 at once, a fixed number of connects in flight, and
-// counts a host as a device only when it answers one zone query with a status line. It runs on a
-// thread of its own from construction until every host is done or it is cancelled; its sockets
-// and that thread are gone once `report().finished` holds.
+// Probes port 8080 of hosts 1 to 254 of a /24 at once, through the network's dialer, and counts
+// a host as a device only when it answers one zone query with a status line. It runs on a thread
+// of its own from construction until every host is done or it is cancelled; its connections and
+// that thread are gone once `report().finished` holds.
 class QuickScan {
  public:
   static constexpr int kFirstHost = 1;
@@ -23,9 +25,12 @@ class QuickScan {
     int port = 8080;
     // Written once a connect has succeeded; the bytes go out as given.
     std::string query;
-    int inFlight = 128;
-    // A host that takes longer to accept is taken for absent.
-    std::chrono::milliseconds connectDeadline{300};
+    // Every host at once, as far as the dialer has room.
+    int inFlight = kHosts;
+    // A host that has not accepted by then is tried once more with a fresh connect: a lost SYN
+    // is not resent by the kernel for a second, so a second try is what finds such a device.
+    std::chrono::milliseconds connectDeadline{125};
+    int connectAttempts = 2;
     // From the accepted connect to the status line.
     std::chrono::milliseconds answerDeadline{300};
   };
@@ -39,9 +44,10 @@ class QuickScan {
   };
 
   // The /24 is that of `anyAddress`, a dotted quad. Throws std::invalid_argument for any other
-  // text, and NetworkError when the loopback guard refuses the /24, before any socket exists.
+  // text, and NetworkError when `network` refuses the first host, before any socket exists.
   // `progress` is called on the scan's thread after each host and once more at the end.
-  QuickScan(const std::string& anyAddress, Options options, std::function<void()> progress);
+  QuickScan(Network& network, const std::string& anyAddress, Options options,
+            std::function<void()> progress);
   // Cancels and waits for the scan's thread.
   ~QuickScan();
   QuickScan(const QuickScan&) = delete;

@@ -52,9 +52,11 @@ void QuickScanSheet::addWidgets(WidgetRegistry& w) {
   }
 }
 
-QuickScanSheet::QuickScanSheet(Host& host, Store& store, control_v1& controller, WidgetRegistry& w)
+QuickScanSheet::QuickScanSheet(Host& host, Store& store, Network& network, control_v1& controller,
+                               WidgetRegistry& w)
     : host_(host),
       store_(store),
+      network_(network),
       controller_(controller),
       sheet_(w.get<Panel>(kSheet)),
       scanButton_(w.get<Button>(kScanButton)),
@@ -97,7 +99,8 @@ void QuickScanSheet::scan() {
   showPage();
   progress_.setText(progressText(0));
   try {
-    scan_ = std::make_unique<QuickScan>(phone, scanOptions(), [&host = host_] { host.wake(); });
+    scan_ = std::make_unique<QuickScan>(network_, phone, scanOptions(),
+                                        [&host = host_] { host.wake(); });
   } catch (const std::invalid_argument&) {
     status_.setText("No network in the phone's address " + phone);
     return;

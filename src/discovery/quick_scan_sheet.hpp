@@ -8,6 +8,7 @@
 #include "controller/control_v1.hpp"
 #include "discovery/quick_scan.hpp"
 #include "platform/host.hpp"
+#include "platform/network.hpp"
 #include "platform/store.hpp"
 #include "platform/widgets.hpp"
 
@@ -38,7 +39,8 @@ class QuickScanSheet : public Component {
   static std::string namesLabel(int row);
 
   static void addWidgets(WidgetRegistry& widgets);
-  QuickScanSheet(Host& host, Store& store, control_v1& controller, WidgetRegistry& widgets);
+  QuickScanSheet(Host& host, Store& store, Network& network, control_v1& controller,
+                 WidgetRegistry& widgets);
   ~QuickScanSheet() override;
 
   void frame() override;
@@ -65,6 +67,7 @@ class QuickScanSheet : public Component {
 
   Host& host_;
   Store& store_;
+  Network& network_;
   control_v1& controller_;
   Panel& sheet_;
   Button& scanButton_;

@@ -22,6 +22,8 @@ class AsioNetwork : public Network {
 
   std::shared_ptr<ProbeSocket> newProbeSocket() override;
   std::shared_ptr<ByteStream> connect(const std::string& host, int port, double timeout) override;
+  // Each dialer runs a reactor of its own on the thread that calls its `run`.
+  std::unique_ptr<Dialer> newDialer() override;
   // IPv4 addresses, loopback first, then IPv6 ones; or the list given to `setOwnAddresses`.
   std::vector<HostAddress> ownAddresses() override;
   void setOwnAddresses(std::vector<HostAddress> addresses);

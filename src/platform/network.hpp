@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -37,6 +39,50 @@ class ProbeSocket {
   virtual void close() = 0;
 };
 
+// How an operation of an AsyncStream ended.
+enum class Completion {
+  Done,
+  // The peer ended the stream: reads only.
+  Ended,
+  // Refused, reset, unreachable, or closed from this end.
+  Failed,
+  // Its deadline passed first.
+  TimedOut,
+};
+
+// A connection begun by a Dialer. Every call returns at once and each handler runs once, on the
+// thread inside the dialer's `run`; use the stream only from that thread, or before `run` begins.
+class AsyncStream {
+ public:
+  virtual ~AsyncStream() = default;
+  // What is still pending `deadline` from now ends as TimedOut, and the stream is closed.
+  virtual void expiresAfter(std::chrono::milliseconds deadline) = 0;
+  virtual void write(std::string bytes, std::function<void(Completion)> done) = 0;
+  // `done` gets Done with the next bytes received, valid for the call, or how the stream ended.
+  virtual void read(std::function<void(Completion, std::string_view)> done) = 0;
+  // Ends the connection at once; a handler still pending gets Failed.
+  virtual void close() = 0;
+};
+
+// Many connects in flight at once without a thread each, every one under its own deadline.
+class Dialer {
+ public:
+  virtual ~Dialer() = default;
+  // Makes room for `connections` in flight at once where it can and says how many fit, at
+  // least one.
+  virtual int reserve(int connections) = 0;
+  // Begins a connect; `done` gets Done, Failed, or TimedOut once `deadline` has passed. Throws
+  // NetworkError, before any socket exists, for a host that is no numeric address or a target
+  // refused locally.
+  virtual std::shared_ptr<AsyncStream> connect(const std::string& host, int port,
+                                               std::chrono::milliseconds deadline,
+                                               std::function<void(Completion)> done) = 0;
+  // Runs the handlers on the calling thread until none is pending.
+  virtual void run() = 0;
+  // From any thread: `task` runs on the thread inside `run`, after the handlers already due.
+  virtual void post(std::function<void()> task) = 0;
+};
+
 struct HostAddress {
   std::string text;
   bool ipv4 = false;
@@ -49,6 +95,8 @@ class Network {
   // Connects, waiting at most `timeout` seconds; throws NetworkError on failure or timeout.
   virtual std::shared_ptr<ByteStream> connect(const std::string& host, int port,
                                               double timeout) = 0;
+  // For many connects at once, on a thread the caller gives it.
+  virtual std::unique_ptr<Dialer> newDialer() = 0;
   // The phone's own addresses, in the order the system lists them.
   virtual std::vector<HostAddress> ownAddresses() = 0;
 };

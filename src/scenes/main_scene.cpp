@@ -29,7 +29,8 @@ std::unique_ptr<Scene> makeMainScene(Host& host, AppWorld& world) {
   連線存取::addWidgets(w);
   scene->add("連線存取", std::make_shared<連線存取>(world.store, *c, w));
   QuickScanSheet::addWidgets(w);
-  scene->add(kQuickScanName, std::make_shared<QuickScanSheet>(host, world.store, *c, w));
+  scene->add(kQuickScanName,
+             std::make_shared<QuickScanSheet>(host, world.store, world.network, *c, w));
   addNamesAndGestures(*scene, host, world, *c);
   scene->add("LiveRefresh", std::make_shared<LiveRefresh>(host, world.store, *c));
 

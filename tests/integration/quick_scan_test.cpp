@@ -1,11 +1,13 @@
 #include "discovery/quick_scan.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -14,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/network.hpp"
+#include "platform/asio_network.hpp"
 #include "sim/amp_server.hpp"
 #include "support/connect_to.hpp"
 #include "support/descriptors.hpp"
@@ -39,7 +41,7 @@ std::string host(int n) { return kSubnet.host(n); }
 
 const std::string kQuery = "?11\n\r\n";
 
-QuickScan::Options options(int inFlight = 128) {
+QuickScan::Options options(int inFlight = QuickScan::kHosts) {
   QuickScan::Options o;
   o.query = kQuery;
   o.inFlight = inFlight;
@@ -72,6 +74,7 @@ class QuickScanListing : public ::testing::TestWithParam<int> {
     if (filler_ >= 0) ::close(filler_);
   }
 
+  AsioNetwork network_;
   std::unique_ptr<sim::AmpServerThread> devices_;
   std::unique_ptr<sim::AmpServerThread> mute_;
   std::unique_ptr<HostileDevice> chatty_;
@@ -85,7 +88,7 @@ TEST_P(QuickScanListing, ListsExactlyTheDevicesInOrderAndLeavesNothing) {
   std::atomic<int> calls = 0;
   QuickScan::Report report;
   {
-    QuickScan scan(host(1), options(GetParam()), [&] { ++calls; });
+    QuickScan scan(network_, host(1), options(GetParam()), [&] { ++calls; });
     ASSERT_TRUE(eventually([&] { return scan.report().finished; }));
     report = scan.report();
     EXPECT_EQ(scan.address(254), host(254));
@@ -109,7 +112,7 @@ TEST_P(QuickScanListing, ListsExactlyTheDevicesInOrderAndLeavesNothing) {
   EXPECT_TRUE(eventually([&] { return testing::runningThreads() == threads; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(InFlight, QuickScanListing, ::testing::Values(1, 4, 128),
+INSTANTIATE_TEST_SUITE_P(InFlight, QuickScanListing, ::testing::Values(1, 4, QuickScan::kHosts),
                          [](const auto& info) { return "Up" + std::to_string(info.param); });
 
 // Hosts 100 to 253 accept and never answer, each holding its place until the answer deadline;
@@ -117,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(InFlight, QuickScanListing, ::testing::Values(1, 4, 128
 TEST(QuickScanCancel, StopsEveryProbeAtOnce) {
   const auto silent = testing::silentHosts(AMP_SIM_PATH, kSubnet, 100, 253);
   sim::AmpServerThread last(recordingAmplifiers({host(254)}));
+  AsioNetwork network;
 
   const long descriptors = testing::openDescriptors();
   const long threads = testing::runningThreads();
@@ -128,7 +132,7 @@ TEST(QuickScanCancel, StopsEveryProbeAtOnce) {
     std::lock_guard lock(counting);
     return testing::openDescriptors();
   };
-  auto scan = std::make_unique<QuickScan>(host(1), options(kInFlight), [&] {
+  auto scan = std::make_unique<QuickScan>(network, host(1), options(kInFlight), [&] {
     const long open = openNow();
     if (open > most) most = open;
   });
@@ -156,6 +160,57 @@ TEST(QuickScanCancel, StopsEveryProbeAtOnce) {
   EXPECT_LE(most - descriptors, kInFlight + 3);
 }
 
+// Room for a few dozen descriptors, against one per host in flight; with `hard` the hard limit is
+// as low, so the soft one cannot be raised. What the scan found and whether the limit rose.
+std::string scanUnderALowLimit(bool hard) {
+  sim::AmpServerThread devices(recordingAmplifiers({host(2), host(254)}));
+  const long open = testing::openDescriptors();
+  rlimit low{};
+  if (::getrlimit(RLIMIT_NOFILE, &low) != 0) return "no limit to read";
+  low.rlim_cur = static_cast<rlim_t>(open + 32);
+  if (hard) low.rlim_max = low.rlim_cur;
+  if (::setrlimit(RLIMIT_NOFILE, &low) != 0) return "no limit to set";
+  AsioNetwork network;
+  QuickScan scan(network, host(1), options(), [] {});
+  if (!eventually([&] { return scan.report().finished; })) return "not finished";
+  std::string found = "devices";
+  for (int n : scan.report().devices) found += " " + std::to_string(n);
+  rlimit during{};
+  ::getrlimit(RLIMIT_NOFILE, &during);
+  const bool raised = during.rlim_cur >= static_cast<rlim_t>(open + QuickScan::kHosts);
+  return found + ", " + std::to_string(scan.report().hostsDone) + " hosts, " +
+         (raised ? "raised" : "not raised");
+}
+
+struct DescriptorLimit {
+  std::string name;
+  bool hard;
+  std::string outcome;
+};
+
+class QuickScanDescriptors : public ::testing::TestWithParam<DescriptorLimit> {};
+
+// The scan raises the soft limit and keeps every host in flight, or, held by the hard limit,
+// takes fewer at a time; either way it misses no device. In a child process of its own: a hard
+// limit once lowered stays lowered.
+TEST_P(QuickScanDescriptors, MissesNoDeviceUnderALowLimit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::string outcome = scanUnderALowLimit(GetParam().hard);
+        std::fprintf(stderr, "%s\n", outcome.c_str());
+        std::fflush(stderr);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), GetParam().outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, QuickScanDescriptors,
+    ::testing::Values(DescriptorLimit{"Soft", false, "^devices 2 254, 254 hosts, raised\n$"},
+                      DescriptorLimit{"Hard", true, "^devices 2 254, 254 hosts, not raised\n$"}),
+    [](const auto& info) { return info.param.name; });
+
 struct Refusal {
   std::string name;
   std::string address;
@@ -167,9 +222,10 @@ class QuickScanRefusal : public ::testing::TestWithParam<Refusal> {};
 TEST_P(QuickScanRefusal, OpensNothing) {
   // The guard is what keeps these tests off every other network.
   ASSERT_EQ(::setenv("ZONE_REMOTE_LOOPBACK_ONLY", "1", 1), 0);
+  AsioNetwork network;
   const long descriptors = testing::openDescriptors();
   const long threads = testing::runningThreads();
-  const auto make = [&] { QuickScan scan(GetParam().address, options(), [] {}); };
+  const auto make = [&] { QuickScan scan(network, GetParam().address, options(), [] {}); };
   if (GetParam().guard)
     EXPECT_THROW(make(), NetworkError);
   else

@@ -4,103 +4,84 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 
-#include "protocol/line_framer.hpp"
+#include "support/memory_network_state.hpp"
 
 namespace zr {
 namespace {
 
-using Behaviour = MemoryNetwork::Behaviour;
+using memory_network::Behaviour;
+using memory_network::Connection;
+using memory_network::Outcome;
+using memory_network::requireAddress;
 
-bool isIpv4(const std::string& text) {
-  in_addr parsed{};
-  return inet_pton(AF_INET, text.c_str(), &parsed) == 1;
+bool answers(Behaviour behaviour) {
+  return behaviour == Behaviour::Amplifier || behaviour == Behaviour::FirstConnectLost;
 }
-
-void requireAddress(const std::string& host) {
-  if (!isIpv4(host)) throw NetworkError("not an IPv4 address: \"" + host + "\"");
-}
-
-// One connection as both of its ends see it.
-struct Connection {
-  std::string address;
-  std::string inbound;
-  protocol::LineFramer framer;
-  bool closed = false;
-  bool dropped = false;
-  // Bytes were taken and the reader has not come back for more yet.
-  bool handling = false;
-
-  // A dropped link still has its end to give to its reader, who closes it then.
-  bool quiet() const { return closed || (!dropped && inbound.empty() && !handling); }
-};
-
-struct Device {
-  Behaviour behaviour = Behaviour::NoAnswer;
-  std::string lineEnd;
-  sim::AmpChain chain;
-  std::string wire;
-  std::vector<std::string> received;
-  std::vector<std::weak_ptr<Connection>> links;
-};
-
-enum class Outcome { Pending, Connected, Refused };
 
 }  // namespace
 
-struct MemoryNetwork::State {
-  Clock* clock = nullptr;
-  // One lock and one condition for the whole network: every change wakes every waiter.
-  mutable std::mutex mutex;
-  std::condition_variable changed;
-  std::map<std::string, Device> devices;
-  std::vector<HostAddress> ownAddresses{{"127.0.0.1", true}};
-  std::vector<std::string> probes;
-  std::vector<std::weak_ptr<Connection>> links;
-  int openProbes = 0;
-  int openLinks = 0;
+void memory_network::requireAddress(const std::string& host) {
+  in_addr parsed{};
+  if (inet_pton(AF_INET, host.c_str(), &parsed) != 1)
+    throw NetworkError("not an IPv4 address: \"" + host + "\"");
+}
 
-  Outcome outcome(const std::string& host, int port, bool probe) const {
-    const auto found = devices.find(host);
-    const Behaviour behaviour =
-        found == devices.end() ? Behaviour::NoAnswer : found->second.behaviour;
-    switch (behaviour) {
-      case Behaviour::NoAnswer:
-        return Outcome::Pending;
-      case Behaviour::FullBacklog:
-        if (port != kDevicePort) return Outcome::Refused;
-        return probe ? Outcome::Connected : Outcome::Pending;
-      case Behaviour::Refusing:
-        return Outcome::Refused;
-      case Behaviour::Amplifier:
-      case Behaviour::Silent:
-        return port == kDevicePort ? Outcome::Connected : Outcome::Refused;
-    }
-    return Outcome::Pending;
+Outcome MemoryNetwork::State::outcome(const std::string& host, int port, bool probe) {
+  const auto found = devices.find(host);
+  if (found == devices.end()) return Outcome::Pending;
+  Device& device = found->second;
+  const bool first = device.connectsTried++ == 0;
+  switch (device.behaviour) {
+    case Behaviour::NoAnswer:
+      return Outcome::Pending;
+    case Behaviour::FullBacklog:
+      if (port != kDevicePort) return Outcome::Refused;
+      return probe ? Outcome::Connected : Outcome::Pending;
+    case Behaviour::Refusing:
+      return Outcome::Refused;
+    case Behaviour::FirstConnectLost:
+      if (first) return Outcome::Pending;
+      [[fallthrough]];
+    case Behaviour::Amplifier:
+    case Behaviour::Silent:
+      return port == kDevicePort ? Outcome::Connected : Outcome::Refused;
   }
+  return Outcome::Pending;
+}
 
-  template <typename F>
-  void forOpenLinks(const std::string& address, F&& f) {
-    const auto found = devices.find(address);
-    if (found == devices.end()) return;
-    for (const auto& weak : found->second.links)
-      if (auto link = weak.lock(); link && !link->closed && !link->dropped) f(*link);
-    changed.notify_all();
-  }
+std::shared_ptr<Connection> MemoryNetwork::State::openLink(const std::string& host) {
+  auto link = std::make_shared<Connection>();
+  link->address = host;
+  devices.at(host).links.push_back(link);
+  std::erase_if(links, [](const auto& weak) { return weak.expired(); });
+  links.push_back(link);
+  ++openLinks;
+  return link;
+}
 
-  // The device of the first link that is not quiet, if any.
-  std::optional<std::string> busyDevice() const {
-    for (const auto& weak : links)
-      if (const auto link = weak.lock(); link && !link->quiet()) return link->address;
-    return std::nullopt;
+void MemoryNetwork::State::deliver(Connection& link, std::string_view bytes) {
+  Device& device = devices.at(link.address);
+  device.wire.append(bytes);
+  link.framer.feed(bytes);
+  while (auto line = link.framer.next()) {
+    if (line->empty()) continue;
+    device.received.emplace_back(*line);
+    if (!answers(device.behaviour)) continue;
+    if (auto answer = device.chain.apply(*line)) link.inbound += *answer + device.lineEnd;
   }
-};
+  changed.notify_all();
+}
+
+std::optional<std::string> MemoryNetwork::State::busyDevice() const {
+  for (const auto& weak : links)
+    if (const auto link = weak.lock(); link && !link->quiet()) return link->address;
+  return std::nullopt;
+}
 
 namespace {
 
@@ -174,16 +155,7 @@ class MemoryStream : public ByteStream {
     std::lock_guard lock(state_->mutex);
     if (link_->closed) throw NetworkError("link is closed");
     if (link_->dropped) throw NetworkError("connection reset by peer");
-    Device& device = state_->devices.at(link_->address);
-    device.wire.append(bytes);
-    link_->framer.feed(bytes);
-    while (auto line = link_->framer.next()) {
-      if (line->empty()) continue;
-      device.received.emplace_back(*line);
-      if (device.behaviour != Behaviour::Amplifier) continue;
-      if (auto answer = device.chain.apply(*line)) link_->inbound += *answer + device.lineEnd;
-    }
-    state_->changed.notify_all();
+    state_->deliver(*link_, bytes);
   }
 
   void close() override {
@@ -216,9 +188,14 @@ MemoryNetwork::~MemoryNetwork() {
 void MemoryNetwork::setDevice(const std::string& address, Behaviour behaviour,
                               std::string lineEnd) {
   std::lock_guard lock(state_->mutex);
-  Device& device = state_->devices[address];
+  auto& device = state_->devices[address];
   device.behaviour = behaviour;
   device.lineEnd = std::move(lineEnd);
+}
+
+void MemoryNetwork::setAnswerDelay(const std::string& address, std::chrono::milliseconds delay) {
+  std::lock_guard lock(state_->mutex);
+  state_->devices[address].answerDelay = delay;
 }
 
 std::shared_ptr<ProbeSocket> MemoryNetwork::newProbeSocket() {
@@ -241,12 +218,7 @@ std::shared_ptr<ByteStream> MemoryNetwork::connect(const std::string& host, int 
     case Outcome::Connected:
       break;
   }
-  auto link = std::make_shared<Connection>();
-  link->address = host;
-  state_->devices.at(host).links.push_back(link);
-  std::erase_if(state_->links, [](const auto& weak) { return weak.expired(); });
-  state_->links.push_back(link);
-  ++state_->openLinks;
+  auto link = state_->openLink(host);
   return std::make_shared<MemoryStream>(state_, std::move(link));
 }
 
@@ -302,6 +274,16 @@ void MemoryNetwork::settle(std::chrono::milliseconds limit) {
 int MemoryNetwork::openProbeSockets() const {
   std::lock_guard lock(state_->mutex);
   return state_->openProbes;
+}
+
+std::vector<std::string> MemoryNetwork::dials() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->dials;
+}
+
+int MemoryNetwork::openDials() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->openDials;
 }
 
 int MemoryNetwork::openLinks() const {

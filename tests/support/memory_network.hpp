@@ -14,6 +14,10 @@ namespace zr {
 // A network of simulated devices for unit tests. Nothing leaves the process. A device listens
 // on port 8080 of its address; writes reach it synchronously, so its answer is in the client's
 // inbound bytes before writeAll returns. Thread-safe.
+//
+// A dialer's time is its own and moves only when nothing else can happen: then the earliest
+// deadline passes at once. So a scan over it ends as fast as it can and alike on every run; a
+// dial connects, or is refused, when it begins, like a probe.
 class MemoryNetwork : public Network {
  public:
   static constexpr int kDevicePort = 8080;
@@ -30,6 +34,9 @@ class MemoryNetwork : public Network {
     Silent,
     // Refuses at once.
     Refusing,
+    // The first connect it is offered goes unanswered, as if its SYN were lost; after that an
+    // Amplifier.
+    FirstConnectLost,
   };
 
   // A connect that cannot complete sleeps its timeout on `clock`, if one is given, then fails.
@@ -42,8 +49,13 @@ class MemoryNetwork : public Network {
 
   std::shared_ptr<ProbeSocket> newProbeSocket() override;
   std::shared_ptr<ByteStream> connect(const std::string& host, int port, double timeout) override;
+  std::unique_ptr<Dialer> newDialer() override;
   std::vector<HostAddress> ownAddresses() override;
   void setOwnAddresses(std::vector<HostAddress> addresses);
+
+  // A dialed link to the device at `address` gets each answer `delay` after the line that asked
+  // for it. Other links get their answers at once.
+  void setAnswerDelay(const std::string& address, std::chrono::milliseconds delay);
 
   // Every byte the device at `address` has received, over all its links, in order.
   std::string wire(const std::string& address) const;
@@ -51,6 +63,8 @@ class MemoryNetwork : public Network {
   std::vector<std::string> received(const std::string& address) const;
   // Every probe target "host:port", in the order the probes began.
   std::vector<std::string> probes() const;
+  // Every target "host:port" a dialer's connect was begun to, in order.
+  std::vector<std::string> dials() const;
 
   // Not locked: use while no client writes to the device. Throws std::out_of_range for an
   // address without a device.
@@ -73,6 +87,8 @@ class MemoryNetwork : public Network {
   // Created and not yet closed or destroyed.
   int openProbeSockets() const;
   int openLinks() const;
+  // Dialed connections, connected or still connecting.
+  int openDials() const;
 
   struct State;
 

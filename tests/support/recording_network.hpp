@@ -26,6 +26,8 @@ class RecordingNetwork : public Network {
     waitIfHeld(Step::Connect, host);
     return inner_.connect(host, port, timeout);
   }
+  // Dials are not noted: only the search's probes and connects are.
+  std::unique_ptr<Dialer> newDialer() override { return inner_.newDialer(); }
   std::vector<HostAddress> ownAddresses() override { return inner_.ownAddresses(); }
 
   std::vector<std::string> probes() const { return copy(probes_); }
