@@ -47,7 +47,7 @@ constexpr const char* kNmap =
 
 double searchSeconds = 0;
 double scanSeconds = 0;
-double bareScanSeconds = 0;
+double nmapSeconds = 0;
 
 // A private loopback whose /24 drops every SYN to port 8080 but the devices'. The reason when
 // there is none.
@@ -133,6 +133,8 @@ void BM_QuickScan(benchmark::State& state) {
     state.SetIterationTime(scanSeconds);
     state.SetLabel("rows " + app.text(zr::QuickScanSheet::addressLabel(1)) + " " +
                    app.text(zr::QuickScanSheet::addressLabel(2)));
+    state.counters["devices"] = std::stod(app.text(zr::QuickScanSheet::kShown));
+    state.counters["placed"] = static_cast<double>(kDevices.size());
   }
 }
 
@@ -147,7 +149,6 @@ void scanAlone(benchmark::State& state, const zr::QuickScan::Options& options) {
     devices = scan.report().devices.size();
     const double seconds = Seconds(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
-    bareScanSeconds = seconds;
   }
   state.counters["devices"] = static_cast<double>(devices);
 }
@@ -189,10 +190,25 @@ std::optional<std::pair<double, int>> nmapScan() {
   return std::pair{Seconds(std::chrono::steady_clock::now() - start).count(), open};
 }
 
+// Named so that scripts/bench.sh can take it with the quick scan alone.
+void BM_QuickScanNmap(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto nmap = nmapScan();
+    if (!nmap) {
+      state.SkipWithError("nmap not run: not installed, or it failed");
+      break;
+    }
+    nmapSeconds = nmap->first;
+    state.SetIterationTime(nmapSeconds);
+    state.counters["open"] = nmap->second;
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_AutomaticSearch)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_QuickScan)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickScanNmap)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanOneConnect)
     ->Arg(300)
     ->Iterations(1)
@@ -224,14 +240,10 @@ int main(int argc, char** argv) {
   if (searchSeconds > 0 && scanSeconds > 0)
     std::printf("automatic search %.2f s, quick scan %.3f s: %.0f times as fast\n", searchSeconds,
                 scanSeconds, searchSeconds / scanSeconds);
-  if (scanSeconds > 0 && bareScanSeconds > 0) {
-    if (const auto nmap = nmapScan())
-      std::printf(
-          "nmap -sT --min-rate 1000 --max-retries 0: %.3f s, %d open; quick scan %.3f s "
-          "(bare %.3f s), each device confirmed: %.2f times as fast\n",
-          nmap->first, nmap->second, scanSeconds, bareScanSeconds, nmap->first / scanSeconds);
-    else
-      std::printf("nmap not run: not installed, or it failed\n");
-  }
+  if (scanSeconds > 0 && nmapSeconds > 0)
+    std::printf(
+        "nmap -sT --min-rate 1000 --max-retries 0: %.3f s; quick scan %.3f s, each device "
+        "confirmed: %.2f times as fast\n",
+        nmapSeconds, scanSeconds, nmapSeconds / scanSeconds);
   return 0;
 }

@@ -3,18 +3,23 @@
 # section:  scripts/bench.sh [--window SECONDS] [--runs N] [--presses N]
 # Idle CPU and memory of the app in a window (a private Xvfb) and offscreen, of headless and of
 # amp-sim; press and call to wire; launch to the first zone query; the protocol's throughput;
-# each beside its floor from the same run. Then zone-remote-bridge between Debian's broker and
-# amp-sim: a command from mosquitto_pub to the wire, a change made elsewhere to its state topic,
-# the bridge's idle CPU and RSS. Every socket stays on loopback: as root the run gets
-# a private network namespace (and xvfb and xauth are installed when missing).
+# the quick scan of a silent /24 beside nmap's connect scan of it; each beside its floor from the
+# same run. Then zone-remote-bridge between Debian's broker and amp-sim: a command from
+# mosquitto_pub to the wire, a change made elsewhere to its state topic, the bridge's idle CPU
+# and RSS. Every socket stays on loopback: as root the run gets a private network namespace
+# (and xvfb, xauth, and for the scan nftables and nmap, are installed when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${ZONE_REMOTE_BUILD_DIR:-$PWD/build/release}"
 
-scripts/deps.sh xvfb xauth
+if [[ $(id -u) -eq 0 ]]; then
+  scripts/deps.sh xvfb xauth nftables nmap
+else
+  scripts/deps.sh xvfb xauth
+fi
 [[ -f $build/CMakeCache.txt ]] || cmake --preset release -B "$build" >/dev/null
-cmake --build "$build" --target system_bench bare_quick_window protocol_bench zone-remote \
-  zone-remote-headless amp-sim bridge_bench zone-remote-bridge >/dev/null
+cmake --build "$build" --target system_bench bare_quick_window protocol_bench quick_scan_bench \
+  zone-remote zone-remote-headless amp-sim bridge_bench zone-remote-bridge >/dev/null
 export ZONE_REMOTE_LOOPBACK_ONLY=1
 
 measure() {

@@ -1,6 +1,7 @@
 // Zone Remote as a user runs it, measured: idle CPU and memory of the app (in a window and
 // offscreen), headless and amp-sim over a fixed window; press to wire for the app (clicks on a
-// zone button) and for headless; launch to the first zone query; the protocol's throughput.
+// zone button) and for headless; launch to the first zone query; the protocol's throughput;
+// the quick scan of a silent /24 beside nmap's connect scan (as root).
 // Each figure is printed beside its floor from the same run. Every socket stays on loopback.
 // Run it through scripts/bench.sh, which starts Xvfb for the window.
 #include <arpa/inet.h>
@@ -72,9 +73,9 @@ double maximum(const std::vector<double>& v) {
   return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
-std::string format(const char* pattern, double a, double b = 0) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, a, b);
+std::string format(const char* pattern, double a, double b = 0, double c = 0) {
+  char text[128];
+  std::snprintf(text, sizeof text, pattern, a, b, c);
   return text;
 }
 
@@ -105,6 +106,8 @@ class Bench {
     call();
     std::cerr << "protocol\n";
     protocol();
+    std::cerr << "quick scan\n";
+    quickScan();
     print();
   }
 
@@ -326,6 +329,42 @@ class Bench {
     }
   }
 
+  // quick_scan_bench silences a /24 in a network namespace of its own, so it needs root;
+  // without root it writes nothing and the row says so.
+  void quickScan() {
+    const fs::path out = scratch_ / "quick_scan.json";
+    {
+      ChildProcess bench(
+          {program("quick_scan_bench").string(), "--benchmark_filter=^BM_QuickScan(Nmap)?/",
+           "--benchmark_out=" + out.string(), "--benchmark_out_format=json"},
+          env({}));
+      bench.wait();
+    }
+    if (!fs::exists(out)) return;
+    const auto json = nlohmann::json::parse(std::ifstream(out));
+    for (const auto& b : json.at("benchmarks")) {
+      if (b.value("error_occurred", false)) continue;
+      const std::string name = b.at("name");
+      const double seconds = b.at("real_time").get<double>() / 1000;
+      if (name.starts_with("BM_QuickScan/")) {
+        scan_ = seconds;
+        scanDevices_ = b.at("devices").get<double>();
+        placedDevices_ = b.at("placed").get<double>();
+      }
+      if (name.starts_with("BM_QuickScanNmap/")) nmap_ = seconds;
+    }
+  }
+
+  std::string scanRow() const {
+    if (!scan_) return "n/a (needs root)";
+    return format("%.3f s, %.0f of %.0f devices confirmed", *scan_, scanDevices_, placedDevices_);
+  }
+  std::string nmapRow() const {
+    if (!scan_ || !nmap_) return "nmap not run";
+    return format("`nmap -sT --min-rate 1000 --max-retries 0`: %.3f s (%.2f times the scan's)",
+                  *nmap_, *nmap_ / *scan_);
+  }
+
   std::string cpu(const std::string& name) {
     return cpu_.count(name) ? format("%.3f %%", median(cpu_[name])) : "n/a";
   }
@@ -362,6 +401,8 @@ class Bench {
         {"line framing, 1 KiB reads",
          format("%.2f GB/s (%.1f M lines/s)", frameBytes_ / 1e9, frameLines_ / 1e6), "",
          "≥ 1 GB/s"},
+        {"quick scan of a silent /24, each device confirmed by a status line", scanRow(), nmapRow(),
+         "≤ 0.35 s"},
     };
     std::cout << "Idle over " << s_.window << " s, median of " << s_.runs << " runs; " << s_.presses
               << " presses; " << std::thread::hardware_concurrency() << " cores.\n\n"
@@ -377,6 +418,8 @@ class Bench {
   std::map<std::string, std::vector<double>> cpu_, rss_, launch_;
   std::vector<double> socket_, press_, call_;
   double cut_ = 0, frameBytes_ = 0, frameLines_ = 0;
+  std::optional<double> scan_, nmap_;
+  double scanDevices_ = 0, placedDevices_ = 0;
 };
 
 }  // namespace
