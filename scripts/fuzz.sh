@@ -4,7 +4,8 @@
 #                                     in build/fuzz/corpus/TARGET, a crash in build/fuzz/crashes/
 #   scripts/fuzz.sh --check           every target for a fixed number of runs from its seeds
 #                                     (about 30 s in all; the test command runs this)
-# Targets: framer, amp_model, script, store. A crash, once fixed, goes into
+# Targets: framer, amp_model, script, store, app (generated scripts through the whole app over
+# the in-memory network; as root in a network namespace of its own). A crash, once fixed, goes into
 # tests/fuzz/corpus/TARGET/, so that every later run replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,18 +16,21 @@ cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 >/dev
 cmake --build build/fuzz
 mkdir -p build/fuzz/crashes
 
-declare -A checkRuns=([framer]=150000 [amp_model]=150000 [script]=10000 [store]=4500)
+declare -A checkRuns=([framer]=150000 [amp_model]=150000 [script]=10000 [store]=4500 [app]=300)
 
 run() {
   local target=$1
   shift
-  build/fuzz/"${target}_fuzz" -artifact_prefix="build/fuzz/crashes/$target-" "$@"
+  local isolate=()
+  # The app's quick scan has sockets of its own: in a namespace of its own they reach nothing.
+  [[ $target == app ]] && unshare -n true 2>/dev/null && isolate=(unshare -n)
+  "${isolate[@]}" build/fuzz/"${target}_fuzz" -artifact_prefix="build/fuzz/crashes/$target-" "$@"
 }
 
 if [[ ${1:-} == --check ]]; then
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
-  for target in framer amp_model script store; do
+  for target in framer amp_model script store app; do
     mkdir "$scratch/$target"
     # New inputs go to the scratch folder, never into the seeds.
     run "$target" -seed=1 -runs="${checkRuns[$target]}" -print_final_stats=1 \
