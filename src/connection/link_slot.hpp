@@ -12,10 +12,16 @@
 
 namespace zr {
 
-// The controller's one link to the device, and the probe socket of the last probe.
-//   tcp      the probe socket whose connect is pending or was last tested
-//   ar       the same socket, under the name the probe gives it once it begins
-//   current  the link: socket, stream, writer, reader and reader thread as one object
+// The probe sockets, X(type, name, starting value, what it is).
+// clang-format off
+#define ZR_LINK_FIELDS(X) \
+  X(Shared<std::shared_ptr<ProbeSocket>>, tcp, nullptr, "the probe socket of the last probe") \
+  X(Shared<std::shared_ptr<ProbeSocket>>, ar, nullptr, \
+    "the same socket, under the name the probe gives it once its connect begins")
+// clang-format on
+
+// The controller's one link to the device, and the probe socket of the last probe. `current`
+// is the link: socket, stream, writer, reader and reader thread as one object.
 class LinkSlot {
   // First: every field below is tied to it.
   std::mutex& lock_;
@@ -40,8 +46,9 @@ class LinkSlot {
   // Closes the link and the last probe: nothing uses them any more.
   void close();
 
-  Shared<std::shared_ptr<ProbeSocket>> tcp{lock_};
-  Shared<std::shared_ptr<ProbeSocket>> ar{lock_};
+#define ZR_LINK_FIELD(type, name, initial, gloss) type name = startingValue<type>(lock_, initial);
+  ZR_LINK_FIELDS(ZR_LINK_FIELD)
+#undef ZR_LINK_FIELD
   Shared<std::shared_ptr<Link>> current{lock_};
 
  private:

@@ -22,16 +22,21 @@ struct StatusTaken {
 
 // What the device said last: the last line read, and the fields of the status lines so far.
 // The reader thread fills it; the main thread reads it. Every field holds its text as the line
-// carried it, one or two characters.
-//   readData_rx      the last line, whatever it was; nothing until the first line arrives
-//   read_Connection  "#" once a status line has come ("00" before any)
-//   read_power       "1" on, "0" off
-//   read_Mute        "1" muted, "0" not
-//   read_V0          volume, two digits
-//   read_BL          balance, two digits
-//   read_TR          treble, two digits
-//   read_BS          bass, two digits
-//   read_CH          source, two digits ("01" to "06")
+// carried it, one or two characters. X(type, name, starting value, what it is).
+// clang-format off
+#define ZR_STATUS_FIELDS(X) \
+  X(Shared<std::optional<std::string>>, readData_rx, std::nullopt, \
+    "the last line read, whatever it was; none before the first") \
+  X(Shared<std::string>, read_Connection, "00", "\"#\" once a status line has come") \
+  X(Shared<std::string>, read_power, "0", "power of the zone: \"1\" on, \"0\" off") \
+  X(Shared<std::string>, read_Mute, "0", "mute of the zone: \"1\" muted, \"0\" not") \
+  X(Shared<std::string>, read_V0, "0", "volume, two digits") \
+  X(Shared<std::string>, read_BL, "0", "balance, two digits") \
+  X(Shared<std::string>, read_TR, "0", "treble, two digits") \
+  X(Shared<std::string>, read_BS, "0", "bass, two digits") \
+  X(Shared<std::string>, read_CH, "0", "source, two digits (\"01\" to \"06\")")
+// clang-format on
+
 class StatusCache {
   // First: every field below is tied to it.
   std::mutex& lock_;
@@ -49,15 +54,9 @@ class StatusCache {
     return apply(cut);
   }
 
-  Shared<std::optional<std::string>> readData_rx{lock_};
-  Shared<std::string> read_Connection{lock_, "00"};
-  Shared<std::string> read_power{lock_, "0"};
-  Shared<std::string> read_Mute{lock_, "0"};
-  Shared<std::string> read_V0{lock_, "0"};
-  Shared<std::string> read_BL{lock_, "0"};
-  Shared<std::string> read_TR{lock_, "0"};
-  Shared<std::string> read_BS{lock_, "0"};
-  Shared<std::string> read_CH{lock_, "0"};
+#define ZR_STATUS_FIELD(type, name, initial, gloss) type name = startingValue<type>(lock_, initial);
+  ZR_STATUS_FIELDS(ZR_STATUS_FIELD)
+#undef ZR_STATUS_FIELD
   // Status lines taken so far; a decision after a query waits for it to grow.
   Shared<std::uint64_t> statusLines{lock_};
 

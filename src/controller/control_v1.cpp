@@ -100,7 +100,7 @@ control_v1::control_v1(control_v1_statics& s, ControllerServices services, Widge
     : MainScreenWidgets(widgets),
       statics(s),
 // clang-format off
-#define ZR_BIND_CLASS_WIDE(type, name, initial) name(s.name),
+#define ZR_BIND_CLASS_WIDE(type, name, initial, gloss) name(s.name),
       ZR_CLASS_WIDE_FIELDS(ZR_BIND_CLASS_WIDE)
 #undef ZR_BIND_CLASS_WIDE
       // clang-format on

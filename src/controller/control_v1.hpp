@@ -22,24 +22,47 @@
 
 namespace zr {
 
-// The class-wide fields as (type, name, starting value). This one list declares them in
-// control_v1_statics, binds the controller's reference to each and names them for scripts.
+// The class-wide fields as (type, name, starting value, what it is). This one list declares them
+// in control_v1_statics, binds the controller's reference to each and names them for scripts.
 // clang-format off
 #define ZR_CLASS_WIDE_FIELDS(X) \
-  X(Shared<std::string>, machine, "1") \
-  X(Shared<bool>, Tcp_ck, false) \
-  X(bool, parymode, false) \
-  X(bool, parymode_CK, true) \
-  X(int, 判斷6或4開關, 0) \
-  X(int, min_bt, 0) \
-  X(int, min_bt1, 0) \
-  X(int, Select_button, 0) \
-  X(int, Select_button1, 0) \
-  X(int, Select_button_RX, 0) \
-  X(int, mDirection_ms, 1) \
-  X(bool, mDirection_ms_ck, true) \
-  X(bool, P_ck, false) \
-  X(bool, P2_vo_ck, false)
+  X(Shared<std::string>, machine, "1", "the selected unit: \"1\" MASTER, \"2\" SLAVE 1, \"3\" SLAVE 2") \
+  X(Shared<bool>, Tcp_ck, false, "a link counts as up; the frame loop does its linked work only then") \
+  X(bool, parymode, false, "party mode: volume and source lines address zone \"0\" of the unit") \
+  X(bool, parymode_CK, true, "the party button's next press turns party mode on (true) or off") \
+  X(int, 判斷6或4開關, 0, "zone count of the shown layout, 6 or 4; swipes step within it") \
+  X(int, min_bt, 0, "1 asks the frame loop to relabel the zone buttons for the unit") \
+  X(int, min_bt1, 0, "1 asks the frame loop to open the zone-rename panel p3") \
+  X(int, Select_button, 0, "zone selection asked for: 1 to 6, 11 from the header, 0 none") \
+  X(int, Select_button1, 0, "unit-wide button asked for: 7 to 10, 0 none") \
+  X(int, Select_button_RX, 0, "the zone that command lines address, 1 to 6 (11 after the header)") \
+  X(int, mDirection_ms, 1, "the zone a swipe steps from") \
+  X(bool, mDirection_ms_ck, true, "swipes may step the zone") \
+  X(bool, P_ck, false, "a tone or source panel is open; swipes stay off meanwhile") \
+  X(bool, P2_vo_ck, false, "an applied status also shows its source on the source widgets")
+// clang-format on
+
+// The controller's own fields, X(type, name, starting value, what it is).
+// clang-format off
+#define ZR_CONTROLLER_FIELDS(X) \
+  X(Shared<std::string>, IP_CK, "", "the device's address, to connect to or connected to") \
+  X(std::string, ip4, "", "the phone's own IPv4 address, found at scene start") \
+  X(bool, 開啟延遲連線, false, "the next frame schedules a reconnect in 3 s") \
+  X(bool, 確認是否要重新連線, false, "the frame loop reconnects (nothing sets it)") \
+  X(bool, 時間到執行1S, false, "a frame-loop step after one second is due (nothing sets it)") \
+  X(bool, 自動尋找成功開啟, false, "two seconds after a found device: the frame loop connects") \
+  X(bool, partymode_ckck, false, "restore the unit's saved party mode on the next frame") \
+  X(std::string, BT01_Data, "1", "the zone chosen last, as text; the party switch queries it") \
+  X(bool, 音量鎖, true, "slider lock: a slider's move is sent only while it is true")
+
+// The views onto the link, X(name, what it reads, what it is).
+#define ZR_LINK_VIEWS(X) \
+  X(tc, held, "the link's socket is there") \
+  X(ns, held, "the link's stream is there") \
+  X(sw, held, "the link's line writer is there") \
+  X(sr, held, "the link's line reader is there") \
+  X(tSD, held, "the link's reader thread is there") \
+  X(isConnect, reading, "the reader still takes lines")
 // clang-format on
 
 // Class-wide state of the main screen's controller: owned by the app and handed to every new
@@ -47,7 +70,7 @@ namespace zr {
 struct control_v1_statics {
   std::mutex stateLock;  // the one lock of every field that crosses threads
 
-#define ZR_DECLARE_CLASS_WIDE(type, name, initial) \
+#define ZR_DECLARE_CLASS_WIDE(type, name, initial, gloss) \
   type name = startingValue<type>(stateLock, initial);
   ZR_CLASS_WIDE_FIELDS(ZR_DECLARE_CLASS_WIDE)
 #undef ZR_DECLARE_CLASS_WIDE
@@ -194,7 +217,7 @@ class control_v1 : public Component,
 
   // Class-wide fields.
   control_v1_statics& statics;
-#define ZR_CLASS_WIDE_REFERENCE(type, name, initial) type& name;
+#define ZR_CLASS_WIDE_REFERENCE(type, name, initial, gloss) type& name;
   ZR_CLASS_WIDE_FIELDS(ZR_CLASS_WIDE_REFERENCE)
 #undef ZR_CLASS_WIDE_REFERENCE
 
@@ -207,62 +230,23 @@ class control_v1 : public Component,
   SearchState search_{statics.stateLock};
 
  public:
-  // Link. `tcp` and `ar` are the probe socket whose connect is pending. The link to the device
-  // is one object; the names below read from it: `tc`, `ns`, `sw`, `sr` and the reader thread
-  // `tSD` are there while a link is held, and `isConnect` while its reader takes lines.
-  Shared<std::shared_ptr<ProbeSocket>>& tcp = link_.tcp;
-  Shared<std::shared_ptr<ProbeSocket>>& ar = link_.ar;
-  const LinkView tc{link_.current, LinkView::held};
-  const LinkView ns{link_.current, LinkView::held};
-  const LinkView sw{link_.current, LinkView::held};
-  const LinkView sr{link_.current, LinkView::held};
-  const LinkView tSD{link_.current, LinkView::held};
-  const LinkView isConnect{link_.current, LinkView::reading};
-
-  // The status cache's fields under their described names.
-  Shared<std::optional<std::string>>& readData_rx = status_.readData_rx;
-  Shared<std::string>& read_Connection = status_.read_Connection;
-  Shared<std::string>& read_power = status_.read_power;
-  Shared<std::string>& read_Mute = status_.read_Mute;
-  Shared<std::string>& read_V0 = status_.read_V0;
-  Shared<std::string>& read_BL = status_.read_BL;
-  Shared<std::string>& read_TR = status_.read_TR;
-  Shared<std::string>& read_BS = status_.read_BS;
-  Shared<std::string>& read_CH = status_.read_CH;
-
-  // The search state under its described names.
-  Shared<std::string>& AATCP = search_.AATCP;
-  Shared<int>& IP變數 = search_.IP變數;
-  std::string& ipCK_2 = search_.ipCK_2;
-  std::string& ipCK_3 = search_.ipCK_3;
-  Shared<bool>& 進入自動連線 = search_.進入自動連線;
-  Shared<bool>& 自動連線操作開關 = search_.自動連線操作開關;
-  Shared<bool>& 自動連線顯示文字執行 = search_.自動連線顯示文字執行;
-  Shared<int>& 掃描開關 = search_.掃描開關;
-  Shared<int>& toggle_Auto_ip = search_.toggle_Auto_ip;
-  Shared<std::string>& toggle_button_IP_string_ = search_.toggle_button_IP_string_;
-  Shared<bool>& toggle_button_IP1_bool = search_.toggle_button_IP1_bool;
-  Shared<bool>& toggle_button_IP2_bool = search_.toggle_button_IP2_bool;
-  Shared<bool>& toggle_button_IP3_bool = search_.toggle_button_IP3_bool;
-  bool& toggle_button_IP1_save01 = search_.toggle_button_IP1_save01;
-  bool& toggle_button_IP2_save02 = search_.toggle_button_IP2_save02;
-  bool& toggle_button_IP3_save03 = search_.toggle_button_IP3_save03;
-  std::thread& tSD3 = search_.tSD3;
-
-  // Addresses.
-  Shared<std::string> IP_CK{statics.stateLock};
-  std::string ip4;
-
-  // Flags handed to the frame loop.
-  bool 開啟延遲連線 = false;
-  bool 確認是否要重新連線 = false;
-  bool 時間到執行1S = false;
-  bool 自動尋找成功開啟 = false;
-  bool partymode_ckck = false;
-
-  // Other state.
-  std::string BT01_Data = "1";
-  bool 音量鎖 = true;
+  // The owned parts' fields under their described names, and the controller's own.
+#define ZR_LINK_REFERENCE(type, name, initial, gloss) type& name = link_.name;
+  ZR_LINK_FIELDS(ZR_LINK_REFERENCE)
+#undef ZR_LINK_REFERENCE
+#define ZR_LINK_VIEW(name, property, gloss) const LinkView name{link_.current, LinkView::property};
+  ZR_LINK_VIEWS(ZR_LINK_VIEW)
+#undef ZR_LINK_VIEW
+#define ZR_STATUS_REFERENCE(type, name, initial, gloss) type& name = status_.name;
+  ZR_STATUS_FIELDS(ZR_STATUS_REFERENCE)
+#undef ZR_STATUS_REFERENCE
+#define ZR_SEARCH_REFERENCE(type, name, initial, gloss) type& name = search_.name;
+  ZR_SEARCH_FIELDS(ZR_SEARCH_REFERENCE)
+#undef ZR_SEARCH_REFERENCE
+#define ZR_CONTROLLER_FIELD(type, name, initial, gloss) \
+  type name = startingValue<type>(statics.stateLock, initial);
+  ZR_CONTROLLER_FIELDS(ZR_CONTROLLER_FIELD)
+#undef ZR_CONTROLLER_FIELD
 
   // Decisions after a zone query: the queries waited on.
   ZoneQuery powerQuery{status_.statusLines};

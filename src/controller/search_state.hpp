@@ -11,19 +11,29 @@
 namespace zr {
 
 // The automatic search: where it stands, what it found for the result slots, and its thread.
-//   AATCP                     the address being probed
-//   IP變數                    that address's host number
-//   ipCK_2                    the /24 prefix searched, up to its third dot
-//   ipCK_3                    the alternative search's host text, logged when it succeeds
-//   進入自動連線              a search runs: the screen shows the turning gear and takes no input
-//   自動連線操作開關          the search's switch; off, the thread ends
-//   自動連線顯示文字執行      the screen shows "Loading IP: " and the address being probed
-//   掃描開關                  1 while a found host is examined or the third slot waits; no probe
-//   toggle_Auto_ip            devices found so far
-//   toggle_button_IP_string_  the address the thread hands to the next slot
-//   toggle_button_IPn_bool    slot n has an address for the main thread to publish
-//   toggle_button_IPn_save0n  a decrement of the stored address n is due (nothing sets them)
-//   tSD3                      the search thread
+// X(type, name, starting value, what it is).
+// clang-format off
+#define ZR_SEARCH_FIELDS(X) \
+  X(Shared<std::string>, AATCP, "", "the address being probed") \
+  X(Shared<int>, IP變數, 0, "that address's host number") \
+  X(std::string, ipCK_2, "", "the /24 prefix searched, up to its third dot") \
+  X(std::string, ipCK_3, "0", "the alternative search's host text, logged when it succeeds") \
+  X(Shared<bool>, 進入自動連線, false, "a search runs: the turning gear shows, no input is taken") \
+  X(Shared<bool>, 自動連線操作開關, true, "the search's switch; off, the thread ends") \
+  X(Shared<bool>, 自動連線顯示文字執行, false, "the screen shows \"Loading IP: \" and the probed address") \
+  X(Shared<int>, 掃描開關, 0, "1 while a found host is examined or the third slot waits; no probe") \
+  X(Shared<int>, toggle_Auto_ip, 0, "devices found so far") \
+  X(Shared<std::string>, toggle_button_IP_string_, "", "the address handed to the next slot") \
+  /* Cleared from the start: set, they would wipe the saved slots and drop the first link. */ \
+  X(Shared<bool>, toggle_button_IP1_bool, false, "slot 1 has an address to publish") \
+  X(Shared<bool>, toggle_button_IP2_bool, false, "slot 2 has an address to publish") \
+  X(Shared<bool>, toggle_button_IP3_bool, false, "slot 3 has an address to publish") \
+  X(bool, toggle_button_IP1_save01, false, "a decrement of stored address 1 is due (nothing sets it)") \
+  X(bool, toggle_button_IP2_save02, false, "a decrement of stored address 2 is due (nothing sets it)") \
+  X(bool, toggle_button_IP3_save03, false, "a decrement of stored address 3 is due (nothing sets it)") \
+  X(std::thread, tSD3, std::thread(), "the search thread")
+// clang-format on
+
 class SearchState {
   // First: every field below is tied to it.
   std::mutex& lock_;
@@ -50,24 +60,9 @@ class SearchState {
   // Slot flags the main thread has yet to publish.
   bool slotsPending() const;
 
-  Shared<std::string> AATCP{lock_, ""};
-  Shared<int> IP變數{lock_};
-  std::string ipCK_2;
-  std::string ipCK_3 = "0";
-  Shared<bool> 進入自動連線{lock_};
-  Shared<bool> 自動連線操作開關{lock_, true};
-  Shared<bool> 自動連線顯示文字執行{lock_};
-  Shared<int> 掃描開關{lock_};
-  Shared<int> toggle_Auto_ip{lock_};
-  Shared<std::string> toggle_button_IP_string_{lock_, ""};
-  // Cleared from the start: set, they would wipe the saved slots and drop the first link.
-  Shared<bool> toggle_button_IP1_bool{lock_};
-  Shared<bool> toggle_button_IP2_bool{lock_};
-  Shared<bool> toggle_button_IP3_bool{lock_};
-  bool toggle_button_IP1_save01 = false;
-  bool toggle_button_IP2_save02 = false;
-  bool toggle_button_IP3_save03 = false;
-  std::thread tSD3;
+#define ZR_SEARCH_FIELD(type, name, initial, gloss) type name = startingValue<type>(lock_, initial);
+  ZR_SEARCH_FIELDS(ZR_SEARCH_FIELD)
+#undef ZR_SEARCH_FIELD
 
  private:
   // Turns the switch off once the step under way has written its results.
