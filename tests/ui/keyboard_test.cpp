@@ -62,6 +62,45 @@ TEST_F(KeyboardTest, ASheetKeepsTabInsideAndGivesTheKeyboardBackOnEscape) {
   EXPECT_EQ(window_->activeFocusItem(), opener);
 }
 
+// Going through the names sheet with the keyboard, Save pressed on every row, keeps every name;
+// only a name typed is kept.
+TEST_F(KeyboardTest, NameFieldsLeftUntouchedKeepEveryName) {
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.43.30"}));
+  open("127.0.43.30", {{"127.0.43.30紀錄名稱m1", "Den"}, {"127.0.43.30紀錄名稱11", "Big amp"}});
+  ASSERT_TRUE(waitFor([&] { return onMainScreen() && controller().Tcp_ck.get(); }));
+  ASSERT_TRUE(waitFor([&] { return text("m1_1") == QStringLiteral("Den"); }));
+  app_->bridge().call(QStringLiteral("OnButtonPressed01_units.open"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("機器名稱面板")); }));
+  laidOut();
+
+  QQuickItem* first = window_->activeFocusItem();
+  int saves = 0;
+  for (int press = 0; press < 30; ++press) {
+    QTest::keyClick(window_, Qt::Key_Tab);
+    QQuickItem* now = window_->activeFocusItem();
+    if (now == first) break;
+    if (now->property("name").toString().startsWith(QStringLiteral("Save the name of"))) {
+      QTest::keyClick(window_, Qt::Key_Space);
+      ++saves;
+    }
+  }
+  EXPECT_EQ(saves, 5);
+  const auto stored = [&](const std::string& key) { return app_->store().find(key); };
+  EXPECT_EQ(stored("127.0.43.30紀錄名稱m1"), "Den");
+  EXPECT_EQ(stored("127.0.43.30紀錄名稱11"), "Big amp");
+  EXPECT_EQ(stored("127.0.43.30紀錄名稱s1"), std::nullopt);
+  EXPECT_EQ(stored("127.0.43.30紀錄名稱31"), std::nullopt);
+  EXPECT_EQ(text("m1_1"), QStringLiteral("Den"));
+  EXPECT_EQ(widget<Label>("設備名稱").text(), "Big amp");
+
+  // A name typed into unit 2's field is kept when the keyboard leaves it.
+  item(QStringLiteral("目標名稱02_field"))->forceActiveFocus(Qt::TabFocusReason);
+  for (char key : std::string("Porch")) QTest::keyClick(window_, key);
+  QTest::keyClick(window_, Qt::Key_Tab);
+  EXPECT_TRUE(waitFor([&] { return stored("127.0.43.30紀錄名稱s1") == "Porch"; }));
+  EXPECT_EQ(stored("127.0.43.30紀錄名稱m1"), "Den");
+}
+
 TEST_F(KeyboardTest, TabBringsEachControlOfTheMainScreenIntoView) {
   open("127.0.43.20");
   ASSERT_TRUE(waitFor([&] { return onMainScreen(); }));
