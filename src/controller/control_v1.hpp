@@ -85,6 +85,23 @@ struct ControllerServices {
   AppsAndLinks& apps;
 };
 
+// The controller of the main screen. Its operations keep the names the screen calls them by;
+// those that say little to an English reader:
+//   延遲重新連線開關  asks the next frame to schedule a reconnect (延遲重新連線)
+//   延遲重新連線      schedules 重新連線 in 3 s
+//   重新連線          stops a search and starts the automatic search again
+//   兩秒後開啟        after a found device: opens the overview and has the frame loop connect
+//   恢復開鎖狀態      reopens the slider lock 音量鎖
+//   呼叫安卓app       opens the companion app's store page
+//   啟動提示視窗      opens the automatic search's confirmation page; 關閉提示視窗 closes it
+//   切換場景1/2/01    loads the main screen / the shortcuts page / the pause page
+//   切換1, 切換2, 切換3  stores the zone count picked for MASTER, SLAVE 1, SLAVE 2
+//   自動連線          starts the automatic search
+//   多IP連線初始      has every result slot published again
+//   齒輪轉動          turns the search gear
+//   尋找IP            the search's first step: clears the slots and finds the /24 to search
+// Its fields and widgets are rows with a gloss each: here, in main_widgets.hpp and in the
+// parts it owns (status cache, link slot, search state).
 class control_v1 : public Component,
                    public MainScreenWidgets,
                    public std::enable_shared_from_this<control_v1> {

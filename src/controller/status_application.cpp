@@ -14,9 +14,17 @@ void control_v1::setPowerDependentControls(bool on) {
 }
 
 // Shows the status that the reader cut from the last status line, without sending anything back.
+//
+// How the slider lock keeps a status from being echoed: a slider's change event fires whenever
+// its value changes, also when code sets it, and the handlers behind the four sliders
+// (Write_V0_CK and sendTone) send a line only while 音量鎖 is true. This function closes the
+// lock before it moves the sliders to the reported levels, so the change events it causes find
+// the lock closed and send nothing; Write_V0_CK01 then shows the volume's number and meter
+// without a line. The lock stays closed for 0.5 s: 恢復開鎖狀態 is scheduled first thing, so it
+// reopens whatever step this ends at (a malformed level throws part-way). A user's move inside
+// that window is not sent either; the next one after it is. Without the lock every status
+// would go back to the device as four volume and tone lines.
 void control_v1::analysis() {
-  // The lock reopens whatever step this ends at, so one bad status line cannot keep slider
-  // moves from the device for good.
   after(0.5, "恢復開鎖狀態", &control_v1::恢復開鎖狀態);
 
   const bool on = read_power.get() == "1";
