@@ -12,6 +12,7 @@
 #include "connection/status_cache.hpp"
 #include "controller/main_widgets.hpp"
 #include "controller/search_state.hpp"
+#include "controller/status_claim.hpp"
 #include "controller/zone_query.hpp"
 #include "link/link.hpp"
 #include "platform/apps_and_links.hpp"
@@ -272,6 +273,8 @@ class control_v1 : public Component,
   ZoneQuery partyQuery{status_.statusLines};
   // Status lines taken so far: a query of a part beside the controller waits on it too.
   const Shared<std::uint64_t>& statusLines = status_.statusLines;
+  // The next status line, when a part beside the controller asks a zone for itself.
+  StatusClaim statusClaim;
 
  private:
   // Schedules one of this controller's methods on the main thread.

@@ -49,13 +49,15 @@ void LiveRefresh::lookAt(double at) {
   host_.after(std::max(0.0, at - now), "liveRefresh", [this] { wakeAt_.reset(); });
 }
 
-LiveRefresh::Turn LiveRefresh::turn() const {
+LiveRefresh::Turn LiveRefresh::turn(bool selectedZone) const {
   const control_v1& c = controller_;
   if (!c.Tcp_ck.get() || !c.isConnect.get()) return Turn::Later;
-  if (c.Select_button_RX < 1 || c.Select_button_RX > 6) return Turn::Later;
+  if (selectedZone && (c.Select_button_RX < 1 || c.Select_button_RX > 6)) return Turn::Later;
   if (c.進入自動連線.get() || c.alternativeSearchRunning()) return Turn::Later;
   if (c.Select_button >= 1 || c.Select_button1 >= 1 || c.min_bt == 1 || c.partymode_ckck)
     return Turn::Soon;
+  // Another part's query waits for its answer.
+  if (c.statusClaim.pending()) return Turn::Soon;
   const bool waiting = std::any_of(std::begin(kWaits), std::end(kWaits),
                                    [this](const char* call) { return host_.pending(call); });
   return waiting ? Turn::Soon : Turn::Ready;

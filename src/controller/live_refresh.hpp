@@ -28,7 +28,18 @@ class LiveRefresh : public Component {
       "analysis",          "analysis1",         "POWER_BUTTON_CK",       "Mute_control_CK",
       "POWER_BUTTON_CK_1", "partyRestoreLines", "partymode_ckck3f_play", "恢復開鎖狀態"};
 
+  // Whether a query may go out now: Ready; Soon, once a described wait or request is done;
+  // Later, while there is no link or a search runs.
+  enum class Turn { Ready, Soon, Later };
+
   LiveRefresh(Host& host, Store& store, control_v1& controller);
+
+  // For a query of any zone; `selectedZone` also wants a zone 1 to 6 selected.
+  Turn turn(bool selectedZone = true) const;
+  // Seconds between refreshes; 0 off.
+  double interval() const { return interval_; }
+  // A refresh waits for its answer.
+  bool asking() const { return asked_.has_value(); }
 
   void start() override;
   void frame() override;
@@ -43,13 +54,9 @@ class LiveRefresh : public Component {
     int zone;
     double at;
   };
-  // Whether a refresh may go out now: Ready; Soon, once a described wait or request is done;
-  // Later, while there is no link, no zone or a search.
-  enum class Turn { Ready, Soon, Later };
   bool on() const { return interval_ > 0; }
   // The app is in front: a pause page between two main screens does not change that.
   bool shown() const { return host_.focused() && !host_.paused(); }
-  Turn turn() const;
   void ask();
   void answer();
   // Wakes the host at `at` for a frame that looks again.

@@ -1,4 +1,5 @@
 #include "controller/control_v1.hpp"
+#include "protocol/status_line.hpp"
 
 namespace zr {
 
@@ -6,6 +7,12 @@ namespace zr {
 void control_v1::readData(Link& current) {
   while (const auto line = current.readLine()) {
     try {
+      // A claimed status line answers a query the cache never asked.
+      if (statusClaim.pending() && !protocol::cutStatusLine(*line).empty() &&
+          statusClaim.takes(*line)) {
+        services_.host.wake();
+        continue;
+      }
       status_.take(*line, [&] { log("readData_rx:" + *line); });
     } catch (const std::exception&) {
       // A line that cannot be handled is skipped; the next one may be fine.

@@ -3,6 +3,7 @@
 #include "discovery/saved_connections.hpp"
 #include "gestures/tilt_watchers.hpp"
 #include "scenes/scenes.hpp"
+#include "zones/all_zones_sheet.hpp"
 
 namespace zr {
 
@@ -32,7 +33,9 @@ std::unique_ptr<Scene> makeMainScene(Host& host, AppWorld& world) {
   scene->add(kQuickScanName,
              std::make_shared<QuickScanSheet>(host, world.store, world.network, *c, w));
   addNamesAndGestures(*scene, host, world, *c);
-  scene->add("LiveRefresh", std::make_shared<LiveRefresh>(host, world.store, *c));
+  auto live = scene->add("LiveRefresh", std::make_shared<LiveRefresh>(host, world.store, *c));
+  AllZonesSheet::addWidgets(w);
+  scene->add(kAllZonesName, std::make_shared<AllZonesSheet>(host, world.store, *c, *live, w));
 
   // Tilt: to the overview on one side, to the shortcuts on the other.
   auto tilt = scene->add("手機翻轉02", std::make_shared<手機翻轉02>(host, world.orientation));

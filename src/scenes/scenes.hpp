@@ -12,6 +12,7 @@ namespace zr {
 
 inline constexpr const char* kControllerName = "control_v1";
 inline constexpr const char* kQuickScanName = "QuickScan";
+inline constexpr const char* kAllZonesName = "AllZones";
 
 // What every scene is built from; the app owns it for its whole run.
 struct AppWorld {

@@ -1,0 +1,148 @@
+// The all-zones sheet: every zone of the selected unit read one at a time on the exact wire,
+// listed as the device reports it, with the selected zone, its cached status and a pending
+// decision left as they were.
+#include "zones/all_zones_sheet.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/widget_description.hpp"
+#include "scenes/scenes.hpp"
+#include "support/audio_app.hpp"
+
+namespace zr {
+namespace {
+
+using Sheet = AllZonesSheet;
+
+class AllZonesTest : public testing::AudioAppTest {
+ protected:
+  void SetUp() override {
+    AudioAppTest::SetUp();
+    // Six zones, each in a state of its own.
+    for (const char* line : {"<11PR01", "<11VO20", "<11CH02", "<13PR01", "<13MU01", "<13VO05",
+                             "<13CH06", "<14PR01", "<14VO38", "<15VO03", "<16PR01", "<16CH04"})
+      device().apply(line);
+    store.write("source12", "Radio");
+    store.write("source16", "Tape");
+    store.write("min_bt13", "Den");
+    c().min_bt = 1;
+    app.frames(1);
+    wire();
+  }
+  Outcome call(const std::string& operation, const std::string& argument = {}) {
+    return app.host.call(std::string(kAllZonesName) + "." + operation, argument);
+  }
+  std::vector<std::string> rowOf(int k) {
+    std::vector<std::string> cells;
+    for (const char* what :
+         {Sheet::kName, Sheet::kPower, Sheet::kMute, Sheet::kVolume, Sheet::kSource})
+      cells.push_back(app.text(Sheet::row(what, k)));
+    return cells;
+  }
+  // The status cache and every widget of the main screen but the sheet's and the marks.
+  std::vector<std::string> untouched() {
+    std::vector<std::string> all = {*c().readData_rx.get(),
+                                    c().read_Connection.get(),
+                                    c().read_power.get(),
+                                    c().read_Mute.get(),
+                                    c().read_V0.get(),
+                                    c().read_BL.get(),
+                                    c().read_TR.get(),
+                                    c().read_BS.get(),
+                                    c().read_CH.get(),
+                                    std::to_string(c().statusLines.get()),
+                                    std::to_string(c().Select_button_RX),
+                                    c().machine.get()};
+    for (Widget* w : app.host.scene()->widgets().all()) {
+      if (w->name().starts_with("allZones") || w->name().starts_with("zoneMark")) continue;
+      std::string s = w->name() + ":";
+      for (const WidgetProperty& p : describe(*w).state)
+        s += std::visit(
+                 [](const auto& v) -> std::string {
+                   using T = std::decay_t<decltype(v)>;
+                   if constexpr (std::is_same_v<T, std::string>)
+                     return v;
+                   else if constexpr (std::is_same_v<T, PictureName>)
+                     return v.name;
+                   else if constexpr (std::is_arithmetic_v<T>)
+                     return std::to_string(v);
+                   else
+                     return "-";
+                 },
+                 p.value) +
+             "|";
+      all.push_back(s);
+    }
+    return all;
+  }
+};
+
+TEST_F(AllZonesTest, ListsEveryZoneOneAtATimeAndLeavesTheSelectedZoneAsItWas) {
+  const auto before = untouched();
+  ASSERT_EQ(call("open"), Outcome{});
+  EXPECT_TRUE(app.widget<Panel>(Sheet::kSheet).shown());
+  EXPECT_EQ(app.text(Sheet::kUnit), "MASTER");
+  EXPECT_EQ(app.text(Sheet::kShown), "6");
+  app.runFor(0.5);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"?11", "?12", "?13", "?14", "?15", "?16"}));
+  const std::vector<std::vector<std::string>> rows = {
+      {"ZONE1", "ON", "", "20", "Radio"},   {"ZONE2", "OFF", "", "10", "Source1"},
+      {"Den", "ON", "MUTED", "5", "Tape"},  {"ZONE4", "ON", "", "38", "Source1"},
+      {"ZONE5", "OFF", "", "0", "Source1"}, {"ZONE6", "ON", "", "10", "Source4"}};
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(rowOf(k), rows[k - 1]) << "row " << k;
+  for (int k = 1; k <= 6; ++k)
+    EXPECT_EQ(app.text(Sheet::mark(k)), rows[k - 1][1] == "ON" ? "on" : "off") << k;
+  EXPECT_EQ(app.text(Sheet::kStatus), "");
+  EXPECT_EQ(untouched(), before) << "the cache, the selected zone and the main screen";
+
+  // A row's power switch: that zone's line, then that zone read again.
+  ASSERT_EQ(call("power", "2"), Outcome{});
+  app.runFor(0.3);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"<12PR01", "?12"}));
+  EXPECT_EQ(rowOf(2), (std::vector<std::string>{"ZONE2", "ON", "", "10", "Source1"}));
+  EXPECT_EQ(app.text(Sheet::mark(2)), "on");
+  ASSERT_EQ(call("power", "3"), Outcome{});
+  app.runFor(0.3);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"<13PR00", "?13"}));
+  EXPECT_EQ(app.text(Sheet::row(Sheet::kPower, 3)), "OFF");
+  EXPECT_EQ(untouched(), before);
+
+  // A tap on a row selects the zone as its button does.
+  ASSERT_EQ(call("select", "4"), Outcome{});
+  EXPECT_FALSE(app.widget<Panel>(Sheet::kSheet).shown());
+  app.runFor(0.3);
+  EXPECT_EQ(lines(), std::vector<std::string>{"?14"});
+  EXPECT_EQ(c().Select_button_RX, 4);
+  EXPECT_EQ(app.widget<Slider>("Slider1").value(), 38);
+}
+
+// A decision waiting for its own answer keeps it: the sheet asks only once it has run.
+TEST_F(AllZonesTest, APendingDecisionReadsItsOwnAnswer) {
+  ASSERT_EQ(app.host.call("POWER_BUTTON"), Outcome{});
+  ASSERT_EQ(call("open"), Outcome{});
+  app.runFor(0.8);
+  EXPECT_EQ(lines(),
+            (std::vector<std::string>{"?11", "<11PR00", "?11", "?12", "?13", "?14", "?15", "?16"}));
+  EXPECT_EQ(app.picture("POWER_BUTTON_Image"), "POWER_OFF_1");
+  EXPECT_EQ(app.text(Sheet::row(Sheet::kPower, 1)), "OFF");
+  EXPECT_FALSE(app.logged("POWER_BUTTON_CK: no answer to ?11 yet; nothing done"));
+}
+
+TEST_F(AllZonesTest, AFourZoneUnitListsFourAndAZoneThatDoesNotAnswerShowsUnknown) {
+  c().zonepickS1.setItem(1);
+  ASSERT_EQ(call("open"), Outcome{});
+  EXPECT_EQ(app.text(Sheet::kShown), "4");
+  EXPECT_FALSE(app.widget<Button>(Sheet::row(Sheet::kPowerButton, 5)).interactable());
+  EXPECT_EQ(call("power", "5"), Outcome{"no zone row 5"});
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Silent);
+  app.runFor(1.5);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"?11", "?12", "?13", "?14"}));
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(app.text(Sheet::row(Sheet::kPower, k)), "?") << k;
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(app.text(Sheet::mark(k)), "") << k;
+}
+
+}  // namespace
+}  // namespace zr
