@@ -28,7 +28,12 @@ Slider {
     opacity: enabled ? 1 : 0.4
     implicitHeight: Theme.target
     focusPolicy: Qt.NoFocus
-    onMoved: request(value)
+    // The handle shows what the core holds, which may stop short of the pointer (a limit, the
+    // floor); a drag's move would otherwise leave it where the pointer is.
+    onMoved: {
+        request(value);
+        value = Qt.binding(() => w ? w.value : 0);
+    }
     // The reader sees the control below in its place.
     Accessible.ignored: true
 

@@ -276,6 +276,11 @@ Item {
     }
     ShownSheet {
         anchors.fill: parent
+        panel: "allZonesSheet"
+        sourceComponent: AllZonesSheet {}
+    }
+    ShownSheet {
+        anchors.fill: parent
         panel: "P3mobileIP"
         sourceComponent: PhoneAddressPanel {}
     }

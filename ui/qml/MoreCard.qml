@@ -25,6 +25,12 @@ Card {
 
             FlatButton {
                 width: (column.width - 10) / 2
+                operation: "AllZones.open"
+                text: "All zones list"
+                accessibleName: "Every zone of this unit at a glance"
+            }
+            FlatButton {
+                width: (column.width - 10) / 2
                 operation: "APPCK"
                 text: "Streaming app"
             }

@@ -9,6 +9,9 @@ Item {
     property int textSize: 17
     readonly property var label: Bridge.widgets["Text_b" + zone]
     readonly property string name: label ? label.text : ""
+    // On or off as the all-zones sheet last read the zone; nothing while unknown.
+    readonly property var markLabel: zone === 11 ? null : Bridge.widgets["zoneMark" + zone]
+    readonly property string mark: markLabel ? markLabel.text : ""
 
     implicitWidth: 112
     implicitHeight: 68
@@ -27,11 +30,23 @@ Item {
         font.bold: true
         Accessible.ignored: true
     }
+    Rectangle {
+        objectName: "zoneMark" + root.zone
+        visible: root.mark !== ""
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 8
+        width: 10
+        height: 10
+        radius: 5
+        color: root.mark === "on" ? Theme.accent : Theme.dim
+    }
     PressArea {
         anchors.fill: parent
         operation: "b" + root.zone + "_button"
         hold: root.zone === 11 ? "" : "OnButtonPressed"
-        accessibleName: root.zone === 11 ? "Selected zone, " + root.name : Names.zone(root.zone, root.name)
+        accessibleName: (root.zone === 11 ? "Selected zone, " + root.name : Names.zone(root.zone, root.name))
+                        + (root.mark !== "" ? ", " + root.mark : "")
         selected: Names.shows("image_b" + root.zone, "Sprite_true")
         radius: 16
     }
