@@ -64,6 +64,12 @@ const Case kCases[] = {
      "TT_Balance takes no input now",
      "p1",
      R"({"widget":"p1","kind":"panel","shown":false})"},
+    {"a save of a name field left untouched keeps the name",
+     [](WidgetRegistry&) {},
+     {"Text_b2_2", {}, "min_bt_2"},
+     std::nullopt,
+     "Text_b2",
+     R"({"widget":"Text_b2","kind":"label","text":"ZONE2","colour":[0.0,0.0,0.0,1.0]})"},
     {"an open button's press runs its operation",
      [](WidgetRegistry&) {},
      {"TT_Balance", {}, "Treble_Bass_TRUE"},
@@ -88,6 +94,8 @@ class UserInputTest : public AppWindowTest {
     app_->host().guarded("arrange", [&] { w.get<InputField>("mainInputField_4").setText(""); });
     w.get<Button>("TT_Balance").setInteractable(true);
     w.get<Panel>("p1").setShown(false);
+    // As the zone-names sheet opens: the field empty, nothing typed.
+    w.get<Label>("Text_b2_2").setText("");
     c.arrange(w);
   }
 
