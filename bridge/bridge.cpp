@@ -135,15 +135,24 @@ void Bridge::publishAll() {
     std::lock_guard lock(mutex_);
     if (!std::exchange(republish_, false)) return;
   }
+  // The connect is told before the client takes messages: one it refuses leaves the republish
+  // for the next pass instead of losing it.
+  bool taken = true;
+  const auto put = [&](const std::string& topic, const std::string& payload) {
+    taken = taken && mqtt_.publish(topic, payload, true);
+  };
   for (const auto& config : discoveryConfigs(settings_.layout, settings_.topics, settings_.version))
-    publish(config.topic, config.payload);
+    put(config.topic, config.payload);
   for (const auto& removal : removals(settings_.layout, settings_.topics))
-    publish(removal.topic, removal.payload);
-  publish(settings_.topics.availability(), available_.value_or(false) ? "online" : "offline");
+    put(removal.topic, removal.payload);
+  put(settings_.topics.availability(), available_.value_or(false) ? "online" : "offline");
   for (const auto& [zone, report] : published_.all())
     for (Property property : kProperties)
       if (const auto& payload = report[property])
-        publish(settings_.topics.state(zone, property), *payload);
+        put(settings_.topics.state(zone, property), *payload);
+  if (taken) return;
+  std::lock_guard lock(mutex_);
+  republish_ = true;
 }
 
 void Bridge::sendPending(PollSchedule& schedule) {

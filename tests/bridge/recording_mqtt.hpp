@@ -19,8 +19,21 @@ class RecordingMqtt final : public bridge::MqttPort {
   };
   bool publish(const std::string& topic, const std::string& payload, bool retain) override {
     std::lock_guard lock(mutex_);
+    if (refusing_) {
+      ++refused_;
+      return false;
+    }
     messages_.push_back({topic, payload, retain});
     return true;
+  }
+  // As a client does between a connect being told and the connection taking messages.
+  void refuse(bool refusing) {
+    std::lock_guard lock(mutex_);
+    refusing_ = refusing;
+  }
+  int refused() const {
+    std::lock_guard lock(mutex_);
+    return refused_;
   }
   std::vector<Message> messages() const {
     std::lock_guard lock(mutex_);
@@ -37,6 +50,8 @@ class RecordingMqtt final : public bridge::MqttPort {
  private:
   mutable std::mutex mutex_;
   std::vector<Message> messages_;
+  bool refusing_ = false;
+  int refused_ = 0;
 };
 
 }  // namespace zr::testing
