@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/sqlite_store.hpp"
 #include "zone_remote_app.hpp"
 
 namespace zr::ui {
@@ -112,6 +113,29 @@ TEST(StoreNotice, AStoreFolderRemovedWhileTheAppRunsIsToldOnTheScreenEachTimeItM
   EXPECT_TRUE(dismiss());
   QTest::qWait(100);
   EXPECT_FALSE(notice->isVisible());
+}
+
+TEST(StoreJournal, IsEmptiedIntoTheFileWhenTheAppGoesIdle) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath(QStringLiteral("settings.db")).toStdString();
+  ZoneRemoteApp app(AppOptions{path, "127.0.64.9", {}});
+  for (int n = 1; n <= 3; ++n) {
+    app.store().write("source1" + std::to_string(n), "name " + std::to_string(n));
+    app.store().save();
+  }
+  const auto journal = [&] { return std::filesystem::file_size(path + "-wal"); };
+  ASSERT_GT(journal(), 0u);
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+  EXPECT_EQ(journal(), 0u);
+  app.store().write("source14", "name 4");
+  app.store().save();
+  ASSERT_GT(journal(), 0u);
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_GT(journal(), 0u);
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+  EXPECT_EQ(journal(), 0u);
+  EXPECT_EQ(SqliteStore(path).find("source14"), "name 4");
 }
 
 }  // namespace

@@ -41,6 +41,18 @@ ZoneRemoteApp::ZoneRemoteApp(const AppOptions& options)
     QMetaObject::invokeMethod(
         &bridge_, [this, notice = QString::fromStdString(text)] { bridge_.setNotice(notice); });
   });
+  // Idle while the user is elsewhere: the journal's pages go into the file and the journal is
+  // emptied, so what a full disk frees again stays free.
+  QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &bridge_,
+                   [this](Qt::ApplicationState state) {
+                     if (state == Qt::ApplicationActive) return;
+                     try {
+                       store_.checkpoint();
+                     } catch (const StoreError& e) {
+                       // The next save says what is wrong, and the next idle tries again.
+                       log_.write(std::string("checkpoint: ") + e.what());
+                     }
+                   });
   driver_.setAfterFrame([this] { bridge_.flush(); });
   registerScenes(host_, world_);
 }
