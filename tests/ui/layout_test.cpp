@@ -136,8 +136,8 @@ TEST_P(LayoutTest, MainScreenSheetsAndOverviewFit) {
   checkFits(window_->contentItem(), "main screen at " + name(size));
   shoot("layout_main_" + name(size));
 
-  // The source sheet and the zone-names sheet, the two with the most controls.
-  for (const char* sheet : {"p2", "p3"}) {
+  for (const char* sheet : {"p1", "p2", "p3", "機器名稱面板", "連線名稱面板", "連線存取頁",
+                            "自動搜尋確認頁", "quickScanSheet", "allZonesSheet", "P3mobileIP"}) {
     const QString shownSheet = QString::fromUtf8(sheet);
     widget<Panel>(sheet).setShown(true);
     ASSERT_TRUE(waitFor([&] { return shown(shownSheet); })) << sheet;
