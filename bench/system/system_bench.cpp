@@ -32,6 +32,7 @@
 #include "child_process.hpp"
 #include "platform/sqlite_store.hpp"
 #include "stamping_device.hpp"
+#include "x_test_pointer.hpp"
 #include "zone_remote_app.hpp"
 
 namespace zr::bench {
@@ -256,7 +257,9 @@ class Bench {
     loop.exec();
   }
 
-  // The app in this process, in a real event loop; clicks go through the window as a user's.
+  // The app in this process, in a real event loop, clicked on zone buttons two ways: events made
+  // in the process and handed to the window, and clicks through the X server with XTest, as a
+  // user's reach it.
   void press() {
     StampingDevice device({kPress});
     ui::ZoneRemoteApp remote(ui::AppOptions{store("press", kPress), kPress, {"", false, false}});
@@ -266,6 +269,24 @@ class Bench {
     if (!device.arrival(kPress, "?11", Clock::now() - 1h, 10s))
       throw std::runtime_error("the app did not link to the bench device");
     spin(1500ms);
+    clicks(window, device, press_,
+           [&](QPoint centre) { QTest::mouseClick(window, Qt::LeftButton, {}, centre); });
+    if (!s_.display) return;
+    XTestPointer pointer;
+    clicks(
+        window, device, xPress_, [&](QPoint) { pointer.click(); },
+        [&](QPoint centre) {
+          const QPoint at = window->mapToGlobal(centre);
+          pointer.moveTo(at.x(), at.y());
+        });
+  }
+
+  // Clicks zones 2 to 6 in turn with `click`, after `aim` at the button's centre, and times each
+  // from the click to its query on the wire.
+  template <class Click, class Aim = void (*)(QPoint)>
+  void clicks(
+      QQuickWindow* window, StampingDevice& device, std::vector<double>& times, Click click,
+      Aim aim = [](QPoint) {}) {
     for (int i = 0; i < s_.presses; ++i) {
       const int zone = 2 + i % 5;
       const QString name = QStringLiteral("b%1_button").arg(zone);
@@ -273,6 +294,9 @@ class Bench {
       if (!button) throw std::runtime_error("no " + name.toStdString());
       const QPoint centre =
           button->mapToScene({button->width() / 2, button->height() / 2}).toPoint();
+      aim(centre);
+      // The pointer's move is handled, and anything it shows drawn, before the click.
+      spin(50ms);
       const std::string line = "?1" + std::to_string(zone);
       Clock::time_point start;
       std::optional<Clock::time_point> at;
@@ -283,12 +307,12 @@ class Bench {
       });
       QTimer::singleShot(0, &loop, [&] {
         start = Clock::now();
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+        click(centre);
         poll.start(1);
       });
       loop.exec();
-      if (at) press_.push_back(milliseconds(*at - start));
-      spin(250ms);
+      if (at) times.push_back(milliseconds(*at - start));
+      spin(200ms);
     }
   }
 
@@ -391,7 +415,10 @@ class Bench {
          "bare Qt Quick window: " + rss("bare offscreen"), ""},
         {"RSS, `zone-remote-headless`", rss("headless"), "", ""},
         {"RSS, `amp-sim`", rss("amp-sim"), "", ""},
-        {"press → wire, app in a window", latency(press_), bareSocket, "median ≤ 2 ms, max ≤ 5 ms"},
+        {"press → wire, app in a window, a click through the X server (XTest)", latency(xPress_),
+         "in-process click: " + latency(press_), "median ≤ 1 ms"},
+        {"press → wire, app in a window, an in-process click", latency(press_), bareSocket,
+         "median ≤ 2 ms, max ≤ 5 ms"},
         {"`call` → wire, headless", latency(call_), bareSocket, "≤ 2 ms"},
         {"launch → first zone query, app in a window", latency(launch_["window"]),
          "headless: " + latency(launch_["headless"]), "≤ 80 ms"},
@@ -416,7 +443,7 @@ class Bench {
   fs::path scratch_;
   std::vector<std::string> env_;
   std::map<std::string, std::vector<double>> cpu_, rss_, launch_;
-  std::vector<double> socket_, press_, call_;
+  std::vector<double> socket_, press_, xPress_, call_;
   double cut_ = 0, frameBytes_ = 0, frameLines_ = 0;
   std::optional<double> scan_, nmap_;
   double scanDevices_ = 0, placedDevices_ = 0;
