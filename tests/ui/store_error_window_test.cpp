@@ -76,6 +76,8 @@ TEST_P(StoreErrorWindowTest, NamesTheFileTheReasonAndWhatToDoAndEndsWithStatusOn
     file = textOf(window, "storeErrorFile");
     reason = textOf(window, "storeErrorReason");
     advice = textOf(window, "storeErrorAdvice");
+    window->grabWindow().save(QStringLiteral(ZR_SCREENSHOT_DIR "store_error_") +
+                              QString::fromLatin1(GetParam().name) + QStringLiteral(".png"));
     auto* quit = window->findChild<QQuickItem*>(QStringLiteral("storeErrorQuit"));
     if (!quit) {
       window->close();

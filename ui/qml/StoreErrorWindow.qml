@@ -12,7 +12,7 @@ Window {
     required property string advice
 
     width: 390
-    height: 520
+    height: 360
     visible: true
     title: "Zone Remote cannot start"
     color: Theme.background
