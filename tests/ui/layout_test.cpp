@@ -128,7 +128,7 @@ class LayoutTest : public AppWindowTest, public ::testing::WithParamInterface<Wi
   const QString kShots = QStringLiteral(ZR_SCREENSHOT_DIR);
 };
 
-TEST_P(LayoutTest, MainScreenSheetsAndOverviewFit) {
+TEST_P(LayoutTest, MainScreenSheetsAndLandscapePagesFit) {
   const WindowSize size = GetParam();
   open("127.0.46.1");
   ASSERT_TRUE(waitFor([&] { return onMainScreen(); }));
@@ -154,6 +154,15 @@ TEST_P(LayoutTest, MainScreenSheetsAndOverviewFit) {
   resize(std::max(size.width, size.height), std::min(size.width, size.height));
   checkFits(window_->contentItem(), "overview at " + name(size));
   shoot("layout_overview_" + name(size));
+
+  // The gestures page, the other landscape page, reached from the main screen.
+  app_->bridge().call(QStringLiteral("手機翻轉.手機正向"));
+  ASSERT_TRUE(waitFor([&] { return onMainScreen(); }));
+  app_->bridge().call(QStringLiteral("切換場景2"));
+  ASSERT_TRUE(waitFor([&] { return app_->bridge().scene() == kGesturesSceneIndex; }));
+  resize(std::max(size.width, size.height), std::min(size.width, size.height));
+  checkFits(window_->contentItem(), "gestures page at " + name(size));
+  shoot("layout_shortcuts_" + name(size));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutTest,
