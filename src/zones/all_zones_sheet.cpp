@@ -139,6 +139,7 @@ void AllZonesSheet::frame() {
     if (sheet_.shown()) startPass(true);
     show();
   }
+  if (live_.applied() != refreshesSeen_) followRefresh();
   if (!sheet_.shown()) return;
   if (asking_) {
     answer();
@@ -216,6 +217,15 @@ void AllZonesSheet::answer() {
     atOnce_ = false;
   }
   showRow(zone);
+}
+
+void AllZonesSheet::followRefresh() {
+  refreshesSeen_ = live_.applied();
+  const control_v1& c = controller_;
+  const int k = c.Select_button_RX;
+  if (k < 1 || k > count() || c.machine.get() != unit_) return;
+  unit()[k - 1] = Zone{c.read_power.get(), c.read_Mute.get(), c.read_V0.get(), c.read_CH.get()};
+  showRow(k);
 }
 
 void AllZonesSheet::show() {

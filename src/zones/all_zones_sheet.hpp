@@ -76,6 +76,8 @@ class AllZonesSheet : public Component {
   void answer();
   void show();
   void showRow(int k);
+  // The selected zone's row and mark from the status the live refresh just applied.
+  void followRefresh();
   void lookAt(double at);
   Unit& unit() { return known_[unit_]; }
 
@@ -98,6 +100,8 @@ class AllZonesSheet : public Component {
   std::optional<int> asking_;
   double askedAt_ = 0;
   std::optional<double> wakeAt_;
+  // The live refresh's answers already taken into the selected zone's row.
+  unsigned refreshesSeen_ = 0;
 };
 
 }  // namespace zr

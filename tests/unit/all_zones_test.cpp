@@ -144,5 +144,20 @@ TEST_F(AllZonesTest, AFourZoneUnitListsFourAndAZoneThatDoesNotAnswerShowsUnknown
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(app.text(Sheet::mark(k)), "") << k;
 }
 
+// The live refresh of the selected zone keeps its row and mark true between the sheet's reads.
+TEST_F(AllZonesTest, TheSelectedZonesMarkFollowsTheLiveRefresh) {
+  store.write("live_refresh", "2");
+  app.load();
+  network.settle();
+  app.runFor(0.9);
+  ASSERT_EQ(call("open"), Outcome{});
+  app.runFor(0.5);
+  ASSERT_EQ(call("close"), Outcome{});
+  ASSERT_EQ(app.text(Sheet::mark(1)), "on");
+  device().apply("<11PR00");
+  ASSERT_TRUE(app.until([this] { return app.text(Sheet::mark(1)) == "off"; }, 2.5));
+  EXPECT_EQ(app.text(Sheet::mark(4)), "on") << "the other zones keep what the sheet read";
+}
+
 }  // namespace
 }  // namespace zr
