@@ -9,9 +9,7 @@ void LineWriter::send(std::string_view text) {
   bytes.reserve(text.size() + 1);
   bytes.append(text);
   bytes.push_back('\n');
-  std::lock_guard lock(mutex_);
-  if (closed_) throw NetworkError("cannot write to a closed link");
-  stream_->writeAll(bytes);
+  outbox_.put(std::move(bytes));
 }
 
 std::optional<std::string> LineReader::readLine() {

@@ -1,32 +1,32 @@
 #pragma once
 
-#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "link/outbox.hpp"
 #include "platform/network.hpp"
 #include "protocol/line_framer.hpp"
 
 namespace zr {
 
-// Writes command texts to a link, each followed by one LF and handed to the stream in one write,
-// so two sends never interleave.
+// Writes command texts to a link, each followed by one LF and put in the link's outbox whole, so
+// two sends never interleave and a send never waits for the device.
 class LineWriter {
  public:
-  explicit LineWriter(std::shared_ptr<ByteStream> stream) : stream_(std::move(stream)) {}
+  LineWriter(std::shared_ptr<ByteStream> stream, std::chrono::milliseconds deadline,
+             Outbox::FailureHandler onFailure)
+      : outbox_(std::move(stream), deadline, std::move(onFailure)) {}
   // Throws NetworkError once the writer is closed or when the link fails.
   void send(std::string_view text);
-  // Every later send fails. Never waits, not even for a send blocked in the stream: closing the
-  // stream is what wakes that one.
-  void close() { closed_ = true; }
+  // Every later send fails. Never waits.
+  void close() { outbox_.close(); }
 
  private:
-  std::mutex mutex_;
-  std::shared_ptr<ByteStream> stream_;
-  std::atomic<bool> closed_ = false;
+  Outbox outbox_;
 };
 
 // Reads lines from a link; one caller at a time reads one whole line.

@@ -9,20 +9,19 @@ std::shared_ptr<Link> Link::open(Network& network, const std::string& host, int 
   self->thread_ = std::thread([self, body = std::move(body)] {
     self->readerId_ = std::this_thread::get_id();
     body(*self);
-    // The reader has seen the link end: it is shut down at once, so the next send fails instead
-    // of going into a connection nobody answers on. Writes fail before `reading` turns false.
-    self->writer_.close();
-    self->reading_ = false;
-    self->stream_->close();
+    // A body may stop before the link ends; nobody takes its lines any more.
+    self->end("the reader stopped");
   });
   return link;
 }
 
 Link::Link(std::shared_ptr<ByteStream> stream)
-    : stream_(std::move(stream)), writer_(stream_), reader_(stream_) {}
+    : stream_(std::move(stream)),
+      writer_(stream_, kWriteDeadline, [this](const std::string& reason) { end(reason); }),
+      reader_(stream_) {}
 
 Link::~Link() {
-  shutDown();
+  shutDown(kClosedHere);
   if (!thread_.joinable()) return;
   // The reader's body may hold the last owner of what holds this link.
   if (thread_.get_id() == std::this_thread::get_id())
@@ -35,20 +34,43 @@ void Link::send(std::string_view text) { writer_.send(text); }
 
 std::optional<std::string> Link::readLine() {
   try {
-    return reader_.readLine();
-  } catch (const NetworkError&) {
+    if (auto line = reader_.readLine()) return line;
+    end(kClosedByDevice);
+  } catch (const NetworkError& error) {
     // A failed read is the end of this link; nothing more will come from it.
-    return std::nullopt;
+    end(error.what());
   }
+  return std::nullopt;
 }
 
-void Link::shutDown() {
+std::string Link::endReason() const {
+  std::lock_guard lock(reasonMutex_);
+  return endReason_;
+}
+
+void Link::shutDown(const std::string& reason) {
+  noteEnd(reason);
   writer_.close();
   stream_->close();
 }
 
+void Link::end(const std::string& reason) {
+  noteEnd(reason);
+  // Sends fail before `reading` turns false: on TCP the first write after the device's close
+  // would otherwise still be taken. The stream closes last, so whoever sees it closed also sees
+  // the link ended.
+  writer_.close();
+  reading_ = false;
+  stream_->close();
+}
+
+void Link::noteEnd(const std::string& reason) {
+  std::lock_guard lock(reasonMutex_);
+  if (endReason_.empty()) endReason_ = reason;
+}
+
 void Link::close() {
-  shutDown();
+  shutDown(kClosedHere);
   if (readerId_.load() == std::this_thread::get_id()) return;
   std::lock_guard lock(joinMutex_);
   if (thread_.joinable()) thread_.join();

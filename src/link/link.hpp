@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,7 +17,9 @@ namespace zr {
 
 // One connection to a device: its stream, the line writer and the line reader over it, and the
 // thread that reads it. A link is opened whole, with its reader already running; it is closed
-// whole, and its reader is joined in one place, `close`.
+// whole, and its reader is joined in one place, `close`. It ends when the device closes or
+// resets it, a read fails (the socket's keepalive gave up on the device), or a line waits in the
+// writer's outbox past `kWriteDeadline`.
 class Link {
  public:
   // The reader thread's body; it reads lines until `readLine` says the link has ended.
@@ -31,27 +34,43 @@ class Link {
   // Closes the link if nobody did.
   ~Link();
 
-  // Writes one command text and its LF in one write. Throws NetworkError once the link is closed
-  // or its reader has seen it end.
+  // A line the device has not taken within this long ends the link.
+  static constexpr std::chrono::milliseconds kWriteDeadline{2000};
+
+  // Hands one command text and its LF to the link whole, without waiting for the device: lines
+  // leave in the order sent. Throws NetworkError once the link is closed or has ended.
   void send(std::string_view text);
   // For the reader thread: the next line, or nullopt once the link has ended, failed or was
-  // closed.
+  // closed; by then `reading` is false and every send fails.
   std::optional<std::string> readLine();
-  // Shuts the link down, which wakes a read or a write blocked on it, and joins the reader. On
-  // the reader's own thread it cannot join; the reader then ends as soon as its body returns.
+  // Shuts the link down, which wakes a read blocked on it, and joins the reader. On the reader's
+  // own thread it cannot join; the reader then ends as soon as its body returns.
   void close();
 
   // The reader is still taking lines: the link is neither closed nor lost.
   bool reading() const { return reading_; }
+  // Why the link ended, once it has: closed from here, closed by the device, or what failed.
+  std::string endReason() const;
+
+  static constexpr const char* kClosedHere = "closed";
+  static constexpr const char* kClosedByDevice = "closed by the device";
 
  private:
   explicit Link(std::shared_ptr<ByteStream> stream);
-  void shutDown();
+  // Keeps the first reason given, fails every later send and wakes the reader.
+  void shutDown(const std::string& reason);
+  // The reader is done, or a write failed: the link counts as ended from here on.
+  void end(const std::string& reason);
+  // Keeps the first reason the link ended for.
+  void noteEnd(const std::string& reason);
 
   std::shared_ptr<ByteStream> stream_;
+  // Before the writer: its thread may still give a reason while the writer is destroyed.
+  mutable std::mutex reasonMutex_;
+  std::string endReason_;
+  std::atomic<bool> reading_ = true;
   LineWriter writer_;
   LineReader reader_;
-  std::atomic<bool> reading_ = true;
   std::atomic<std::thread::id> readerId_;
   std::mutex joinMutex_;
   std::thread thread_;

@@ -4,6 +4,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -156,6 +158,26 @@ class AsioByteStream final : public ByteStream {
     if (error) throw NetworkError("write to " + target_ + ": " + error.message());
   }
 
+  std::size_t writeSome(std::string_view bytes) override {
+    std::lock_guard lock(writeMutex_);
+    if (closed_) throw NetworkError("link to " + target_ + " is closed");
+    // The socket stays blocking for the reader; this one call does not wait.
+    const ssize_t sent =
+        ::send(socket_.native_handle(), bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (sent >= 0) return static_cast<std::size_t>(sent);
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
+    throw NetworkError("write to " + target_ + ": " + systemError(errno).message());
+  }
+
+  bool awaitWritable(std::chrono::milliseconds timeout) override {
+    // A shut-down or failed socket counts as writable, so the write that follows tells why.
+    pollfd entry{socket_.native_handle(), POLLOUT, 0};
+    const int ready = ::poll(&entry, 1,
+                             static_cast<int>(std::clamp<long long>(
+                                 timeout.count(), 0, std::numeric_limits<int>::max())));
+    return ready != 0;
+  }
+
   void close() override {
     if (closed_.exchange(true)) return;
     // Shutting down wakes a blocked read or write; the descriptor is released only with the
@@ -198,6 +220,26 @@ std::error_code connectBefore(tcp::socket& socket, const tcp::endpoint& endpoint
   if (*outcome) return *outcome;
   socket.non_blocking(false, error);
   return error;
+}
+
+// A device that vanishes without a FIN or RST would otherwise count as linked until the kernel
+// gives up retransmitting, about 15 minutes, and never if nothing is sent: keepalive probes
+// after 3 s of quiet, one a second, and unacknowledged data or probes end the link after 6 s.
+std::error_code watchForLoss(tcp::socket& socket) {
+  constexpr int kIdleSeconds = 3;
+  constexpr int kProbeIntervalSeconds = 1;
+  constexpr int kProbes = 3;
+  constexpr unsigned kUserTimeoutMs = (kIdleSeconds + kProbes * kProbeIntervalSeconds) * 1000;
+  const int descriptor = socket.native_handle();
+  const int on = 1;
+  const auto set = [descriptor](int level, int name, const auto& value) {
+    return ::setsockopt(descriptor, level, name, &value, sizeof value) == 0;
+  };
+  if (set(SOL_SOCKET, SO_KEEPALIVE, on) && set(IPPROTO_TCP, TCP_KEEPIDLE, kIdleSeconds) &&
+      set(IPPROTO_TCP, TCP_KEEPINTVL, kProbeIntervalSeconds) &&
+      set(IPPROTO_TCP, TCP_KEEPCNT, kProbes) && set(IPPROTO_TCP, TCP_USER_TIMEOUT, kUserTimeoutMs))
+    return {};
+  return systemError(errno);
 }
 
 std::vector<HostAddress> interfaceAddresses() {
@@ -245,6 +287,7 @@ std::shared_ptr<ByteStream> AsioNetwork::connect(const std::string& host, int po
   std::error_code error = connectBefore(socket, endpoint, deadline);
   // Each line is written once and should leave at once.
   if (!error) socket.set_option(tcp::no_delay(true), error);
+  if (!error) error = watchForLoss(socket);
   if (error) throw NetworkError("connect to " + targetText(host, port) + ": " + error.message());
   return std::make_shared<AsioByteStream>(io_, std::move(socket), targetText(host, port));
 }

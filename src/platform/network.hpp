@@ -22,6 +22,15 @@ class ByteStream {
   virtual ~ByteStream() = default;
   virtual std::size_t readSome(char* buffer, std::size_t size) = 0;
   virtual void writeAll(std::string_view bytes) = 0;
+  // Hands over as much of `bytes` as the stream takes without waiting and returns how much that
+  // was. A stream whose writes never wait need not override these two.
+  virtual std::size_t writeSome(std::string_view bytes) {
+    writeAll(bytes);
+    return bytes.size();
+  }
+  // Waits at most `timeout` until a write would take bytes, or the stream has failed or closed;
+  // false if the time ran out.
+  virtual bool awaitWritable(std::chrono::milliseconds /*timeout*/) { return true; }
   virtual void close() = 0;
 };
 

@@ -39,7 +39,7 @@ class ScriptedStream : public ByteStream {
 
 TEST(LineWriter, SendsEachTextAndItsLfInOneWrite) {
   auto stream = std::make_shared<ScriptedStream>(std::deque<std::string>{});
-  LineWriter writer(stream);
+  LineWriter writer(stream, std::chrono::seconds(2), nullptr);
   writer.send("<10PR01\n\r");
   writer.send("?12\n\r");
   EXPECT_EQ(stream->writes,
@@ -49,7 +49,7 @@ TEST(LineWriter, SendsEachTextAndItsLfInOneWrite) {
 // Closing the writer only stops it; the stream is its link's to close.
 TEST(LineWriter, FailsOnceClosedAndWritesNothingMore) {
   auto stream = std::make_shared<ScriptedStream>(std::deque<std::string>{});
-  LineWriter writer(stream);
+  LineWriter writer(stream, std::chrono::seconds(2), nullptr);
   writer.send("?11\n\r");
   writer.close();
   EXPECT_THROW(writer.send("?13\n\r"), NetworkError);
@@ -95,7 +95,7 @@ class ByteByByteStream : public ByteStream {
 
 TEST(LineWriter, TwoThreadsSendingAtOnceLeaveWholeLines) {
   auto stream = std::make_shared<ByteByByteStream>();
-  LineWriter writer(stream);
+  LineWriter writer(stream, std::chrono::seconds(2), nullptr);
   const std::string volume = "<11VO25\n\r";
   const std::string query = "?12\n\r";
   constexpr int kEach = 200;
