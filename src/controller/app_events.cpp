@@ -17,6 +17,7 @@ void control_v1::leave() {
   // The searches first, so that neither opens a link after this one is closed.
   endAlternativeSearch();
   search_.end();
+  endReconnectAttempt();
   // Nothing else uses this controller's link once its screen is gone.
   link_.close();
 }

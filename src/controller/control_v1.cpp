@@ -107,7 +107,12 @@ control_v1::control_v1(control_v1_statics& s, ControllerServices services, Widge
       link_(s.stateLock, services.network, services.host.clock()),
       services_(services),
       widgets_(widgets) {
-  for (const auto& [name, method] : kOperations) expose(name, [this, m = method] { (this->*m)(); });
+  for (const auto& [name, method] : kOperations)
+    expose(name, [this, m = method, gated = needsDevice(name)] {
+      if (gated) requireLink();
+      (this->*m)();
+    });
+  expose("linkTryNow", [this] { linkTryNow(); });
 }
 
 control_v1::~control_v1() { leave(); }
@@ -119,7 +124,10 @@ void control_v1::after(double seconds, const char* method, void (control_v1::*ca
 
 void control_v1::log(const std::string& line) { services_.host.log().write(line); }
 
-void control_v1::send(const std::string& text) { link_.send(text); }
+void control_v1::send(const std::string& text) {
+  if (text.starts_with('?')) linkWatch_.querySent(services_.host.clock().now());
+  link_.send(text);
+}
 
 Link::ReaderBody control_v1::reader() {
   return [self = shared_from_this()](Link& opened) { self->readData(opened); };

@@ -10,6 +10,8 @@
 #include "connection/link_slot.hpp"
 #include "connection/link_view.hpp"
 #include "connection/status_cache.hpp"
+#include "controller/auto_reconnect.hpp"
+#include "controller/link_watch.hpp"
 #include "controller/main_widgets.hpp"
 #include "controller/search_state.hpp"
 #include "controller/status_claim.hpp"
@@ -135,6 +137,14 @@ class control_v1 : public Component,
   void 兩秒後開啟();
   // Closes the link and ends its reader (before connecting elsewhere).
   void closeSequence();
+
+  // Connection state, one word for the whole app, read live.
+  LinkState currentLinkState() const;
+  // The waiting automatic try starts at once.
+  void linkTryNow();
+  // A search, a quick scan, a manual or a saved connection takes over: no more automatic tries
+  // until a link is up again.
+  void stopReconnecting();
 
   // Status application.
   void analysis();
@@ -287,6 +297,26 @@ class control_v1 : public Component,
   Link::ReaderBody reader();
   void frameLoopReconnect(bool& endFrame);
 
+  // Connection state and automatic reconnect.
+  // Scene start: reads the setting, and keeps trying a remembered device it could not reach.
+  void beginLinkWatch();
+  // Every frame: takes a finished try, arms or schedules the next and shows the state.
+  void watchLink();
+  // With automatic reconnect on, a control that needs the device refuses while no link is read.
+  void requireLink() const;
+  // The operations that act on the device, which requireLink guards.
+  static bool needsDevice(std::string_view operation);
+  void scheduleRetry();
+  void retryCountdown(unsigned wait);
+  void startReconnectAttempt();
+  void finishReconnectAttempt();
+  // The described connect steps over a link a try opened, then the selected zone's query.
+  void adoptLink(std::shared_ptr<Link> opened);
+  void endReconnectAttempt();
+  void showLinkState();
+  // A frame runs at `at` for the state to be shown as it then is.
+  void frameAt(double at);
+
   void selectZone(int zone);
   void requestUnitWide(int request);
   void zoneSelectionStep();
@@ -375,6 +405,10 @@ class control_v1 : public Component,
   // it does not run.
   int autoIpLevels_ = 0;
   std::future<AutoIpOutcome> autoIpProbe_;
+
+  // Zone queries on the current link and whether they were answered.
+  LinkWatch linkWatch_{statics.stateLock, link_.current, status_.statusLines};
+  AutoReconnect reconnect_;
 };
 
 }  // namespace zr

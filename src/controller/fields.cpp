@@ -50,6 +50,7 @@ const std::map<std::string, Reader>& readers() {
 }  // namespace
 
 std::optional<FieldValue> readField(control_v1& controller, const std::string& name) {
+  if (name == "linkState") return std::string(linkStateName(controller.currentLinkState()));
   const auto& table = readers();
   auto it = table.find(name);
   if (it == table.end()) return std::nullopt;
@@ -59,6 +60,7 @@ std::optional<FieldValue> readField(control_v1& controller, const std::string& n
 std::vector<std::string> fieldNames() {
   std::vector<std::string> names;
   for (const auto& [name, reader] : readers()) names.push_back(name);
+  names.push_back("linkState");
   return names;
 }
 

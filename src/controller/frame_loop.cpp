@@ -20,6 +20,7 @@ void decrement(Shared<std::string>& address) {
 void control_v1::frame() {
   Store& store = services_.store;
 
+  watchLink();
   alternativeSearchStep();
 
   if (toggle_button_IP1_save01) {

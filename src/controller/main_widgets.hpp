@@ -91,6 +91,8 @@ ZR_MAIN_PICTURES(ZR_PICTURE_NAME)
   X(Label, toggle_button_IP2_ck_Text, plain, "result slot 2, second display") \
   X(Label, toggle_button_IP3_ck_Text, plain, "result slot 3, second display") \
   X(Label, 載入中的IP顯示, plain, "\"Loading IP: \" and the address the search probes") \
+  X(Label, linkState, plain, "the connection state: none, connecting, up, silent, lost or reconnecting") \
+  X(Label, linkStrip, plain, "the link strip's text: connected, connecting, no answer, lost, not connected") \
   X(Image, image_b1,  picture(main_pictures::Sprite_false), "zone button 1 of the unit") \
   X(Image, image_b2,  picture(main_pictures::Sprite_false), "zone button 2") \
   X(Image, image_b3,  picture(main_pictures::Sprite_false), "zone button 3") \
@@ -118,6 +120,7 @@ ZR_MAIN_PICTURES(ZR_PICTURE_NAME)
   X(Button, TT_Balance, plain, "opens the tone panel; takes no press while the zone is off") \
   X(Button, TT_Source, plain, "opens the source panel; takes no press while the zone is off") \
   X(Button, 自動連線連線按鈕, plain, "starts the automatic search; takes no press while it runs") \
+  X(Button, linkTryNowButton, plain, "Try now: takes a press while a lost device is tried again") \
   X(InputField, mainInputField_1, plain, "name field of source 1") \
   X(InputField, mainInputField_2, plain, "name field of source 2") \
   X(InputField, mainInputField_3, plain, "name field of source 3") \
@@ -136,6 +139,8 @@ ZR_MAIN_PICTURES(ZR_PICTURE_NAME)
   X(Panel, 齒輪停止動畫, shown(true), "the search gear at rest") \
   X(Panel, 齒輪開始動畫, shown(false), "the search gear turning") \
   X(Panel, 自動搜尋確認頁, shown(false), "the automatic search's confirmation page") \
+  X(Panel, linkUp, shown(false), "shown while a link is read: the controls can act") \
+  X(Panel, linkChoices, shown(false), "shown while not connected: search, scan all, an address") \
   X(Slider, Slider1, range(0, 38, 4), "volume; the meter's last level is 38") \
   X(Slider, Slider_BALANCE, range(0, 20, 10), "balance") \
   X(Slider, Slider_TREBLE, range(0, 14, 7), "treble") \

@@ -73,6 +73,7 @@ void control_v1::start() {
     for (Label* label : slots[slot - 1]) label->setText(address);
   }
   log("ATIP001  " + store.read(settings::slotKey(1), settings::kDefaultAddress));
+  beginLinkWatch();
 }
 
 }  // namespace zr

@@ -20,6 +20,7 @@ constexpr double kAutoIpProbeTimeout = 1.0;
 void control_v1::AutoIP1() {
   // One run at a time: a call while it probes has nothing to add.
   if (alternativeSearchRunning()) return;
+  stopReconnecting();
   // Every search stop turns the switch off, which would leave this control doing nothing after
   // any search; with no search thread at work it is turned on again.
   search_.reap();

@@ -29,6 +29,7 @@ void control_v1::Manually() { connectManually({}); }
 void control_v1::Manually_01() { connectManually({.saved = true}); }
 
 void control_v1::connectManually(const ManualAttempt& attempt) {
+  stopReconnecting();
   Store& store = services_.store;
   const bool slot = attempt.slot != 0;
   const std::string shownKey = slot ? settings::slotKey(attempt.slot) : settings::kATIP;

@@ -92,6 +92,7 @@ void QuickScanSheet::scan() {
     status_.setText("Not while the search runs");
     return;
   }
+  controller_.stopReconnecting();
   const std::string phone = store_.read(settings::kMobilePhoneIP, settings::kDefaultAddress);
   unitNames_.clear();
   rows_.clear();

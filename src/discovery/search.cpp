@@ -45,6 +45,7 @@ void control_v1::尋找IP() {
 }
 
 void control_v1::自動連線() {
+  stopReconnecting();
   // One search thread at a time: an earlier one ends before this one starts.
   search_.stop();
   toggle_button_IP1_bool.set(false);

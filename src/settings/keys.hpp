@@ -56,6 +56,11 @@ inline constexpr const char* kLabelRecordInfix2 = "紀錄名稱1";
 inline constexpr const char* kLabelRecordInfix3 = "紀錄名稱3";
 std::string labelRecordKey(std::string_view address, std::string_view infix, int record);
 
+// "1": a lost link is tried again on its own, and controls that need the device say why they
+// cannot act without one; "0": neither.
+inline constexpr const char* kAutoReconnect = "auto_reconnect";
+inline constexpr const char* kAutoReconnectDefault = "1";
+
 // The app store's web address; a store page is this address followed by the page's path.
 inline constexpr const char* kAppStoreAddress = "app_store_address";
 inline constexpr const char* kAppStoreAddressDefault = "https://play.google.com";

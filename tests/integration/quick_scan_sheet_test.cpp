@@ -72,8 +72,9 @@ class QuickScanSheetTest : public ::testing::Test {
  protected:
   QuickScanSheetTest() {
     asio.setOwnAddresses({{"127.0.0.1", true}, {kSubnet.host(1), true}});
-    // Nothing listens there: scene start links to nothing.
+    // Nothing listens there: scene start links to nothing, and nothing tries it again.
     store.write("IP_CK", kSubnet.host(3));
+    store.write("auto_reconnect", "0");
     for (int slot = 1; slot <= 3; ++slot)
       store.write(settings::slotKey(slot), "older " + std::to_string(slot));
     store.save();

@@ -10,6 +10,8 @@ namespace zr::testing {
 class AudioAppTest : public MemoryAppTest {
  protected:
   void SetUp() override {
+    // The controls as described: a lost link is not tried again.
+    store.write("auto_reconnect", "0");
     withDevice();
     load();
     app.runFor(0.9);

@@ -149,7 +149,8 @@ class UserInputTest : public AppWindowTest {
 };
 
 TEST_F(UserInputTest, EveryFrontEndRefusesAndTellsAlike) {
-  open("127.0.172.1");
+  // Refusals as described: no reconnect gate in the way.
+  open("127.0.172.1", {{"auto_reconnect", "0"}});
   ASSERT_TRUE(waitFor([&] { return onMainScreen(); }));
   const std::pair<FrontEnd, const char*> frontEnds[] = {
       {FrontEnd::Core, "core"}, {FrontEnd::Headless, "headless"}, {FrontEnd::Bridge, "bridge"}};

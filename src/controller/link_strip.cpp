@@ -1,0 +1,63 @@
+#include <cmath>
+
+#include "controller/control_v1.hpp"
+#include "settings/keys.hpp"
+
+namespace zr {
+
+namespace {
+
+std::string seconds(double left) {
+  return std::to_string(static_cast<long>(std::ceil(left - 1e-6))) + " s";
+}
+
+}  // namespace
+
+// The strip at the top of the main screen says what the link is doing, in the names the user
+// gave the amplifier.
+void control_v1::showLinkState() {
+  const double now = services_.host.clock().now();
+  const LinkState state = currentLinkState();
+  const std::string address = state == LinkState::connecting && reconnect_.attempt.valid()
+                                  ? reconnect_.address
+                                  : IP_CK.get();
+  const auto device = [&] {
+    return services_.store.read(settings::unitNameKey(address, 1), settings::unitNameDefault(1)) +
+           " at " + address;
+  };
+  std::string text;
+  switch (state) {
+    case LinkState::none:
+      text =
+          reconnect_.searchFinished ? "Search finished — tap a result to connect" : "Not connected";
+      break;
+    case LinkState::connecting:
+      text = 進入自動連線.get() && !reconnect_.attempt.valid() ? "Searching for amplifiers"
+                                                               : "Connecting to " + device();
+      break;
+    case LinkState::up:
+      text = "Connected to " + device();
+      break;
+    case LinkState::silent:
+      text = "No answer from " + device();
+      break;
+    case LinkState::lost:
+      text = "Connection lost";
+      break;
+    case LinkState::reconnecting:
+      text = "Connection lost — trying again in " + seconds(*reconnect_.due - now);
+      break;
+  }
+  linkState.setText(std::string(linkStateName(state)));
+  linkStrip.setText(text);
+  linkTryNowButton.setInteractable(state == LinkState::reconnecting);
+  linkUp.setShown(isConnect.get());
+  linkChoices.setShown(state == LinkState::none || state == LinkState::lost ||
+                       state == LinkState::reconnecting);
+  // A query still waiting turns the link silent on its own.
+  if (const auto silentAt = linkWatch_.silentAt();
+      silentAt && *silentAt > now && (state == LinkState::up || state == LinkState::connecting))
+    frameAt(*silentAt);
+}
+
+}  // namespace zr
