@@ -23,6 +23,10 @@ std::string_view linkStateName(LinkState state) {
 void LinkWatch::querySent(double now) {
   const std::shared_ptr<Link> link = link_.get();
   if (!link) return;
+  // The oldest query still waiting is the one that makes the link silent.
+  if (const auto waiting = query_.get();
+      waiting && sameLink(waiting->link, link) && statusLines_.get() <= waiting->linesBefore)
+    return;
   const LinkState before = linkPart(now).value_or(LinkState::connecting);
   query_.set(Query{link, statusLines_.get(), now, before});
 }
