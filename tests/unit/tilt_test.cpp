@@ -36,6 +36,8 @@ class TiltTest : public testing::MemoryAppTest, public ::testing::WithParamInter
     // Refused at once, so scene start takes no time.
     network.setDevice(kDevice, MemoryNetwork::Behaviour::Refusing);
     store.write("IP_CK", kDevice);
+    // Tried again, the refusing device would count down once a second; these test the idle host.
+    store.write("auto_reconnect", "0");
   }
 
   // Loads `scene`, then feeds the reading frame by frame; records each scene shown and when.
