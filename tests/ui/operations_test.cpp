@@ -148,6 +148,7 @@ const Purpose kPurposes[] = {
     {R"(Save the name of zone (\d))", "control_v1.min_bt_\\1"},
     {"Rename zones", "OnButtonPressed.open"},
     {"Search", "control_v1.啟動提示視窗"},
+    {"Try now", "control_v1.linkTryNow"},
     {"Start the search", "control_v1.自動連線"},
     {"Connect", "control_v1.Manually"},
     {R"(Slot (\d), .*)", "control_v1.Manually_IP0\\1"},

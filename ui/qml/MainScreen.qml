@@ -11,8 +11,24 @@ Item {
     Keys.onRightPressed: Bridge.call("Example_Hand.Right_1")
     Component.onCompleted: ScreenState.reconnecting = false
 
+    // Controls that act on the amplifier look disabled while no link is read; a press still
+    // reaches the core, which says why it cannot act.
+    readonly property var linkUp: Bridge.widgets["linkUp"]
+    readonly property real actingOpacity: linkUp && !linkUp.shown ? 0.4 : 1
+
+    LinkStrip {
+        id: linkStrip
+        anchors.top: parent.top
+        anchors.topMargin: 8
+        x: (screen.width - width) / 2
+        width: Math.min(screen.width - 2 * Theme.margin, Theme.maxContentWidth)
+        z: 1
+    }
     ScrollArea {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: linkStrip.bottom
+        anchors.bottom: parent.bottom
         contentHeight: content.height + 2 * Theme.margin
 
         Column {
@@ -82,6 +98,7 @@ Item {
             Item {
                 width: parent.width
                 height: 82
+                opacity: screen.actingOpacity
 
                 RoundButton {
                     anchors.left: parent.left
@@ -110,6 +127,7 @@ Item {
             Item {
                 width: zones.width
                 height: zones.height
+                opacity: screen.actingOpacity
 
                 Grid {
                     id: zones
@@ -181,6 +199,7 @@ Item {
                 id: unitWide
                 readonly property real each: (content.width - 3 * spacing) / 4
 
+                opacity: screen.actingOpacity
                 spacing: 10
 
                 WideButton {
@@ -207,9 +226,11 @@ Item {
             }
             VolumeCard {
                 width: parent.width
+                opacity: screen.actingOpacity
             }
             Row {
                 spacing: 10
+                opacity: screen.actingOpacity
 
                 FlatButton {
                     width: (content.width - 10) / 2
