@@ -23,6 +23,7 @@
 #include "support/hostile_behaviours.hpp"
 #include "support/hostile_device.hpp"
 #include "support/test_app.hpp"
+#include "support/vanishing_device.hpp"
 
 namespace zr {
 namespace {
@@ -57,6 +58,8 @@ struct Row {
   // Status lines keep coming, so a power press finds one after its query and acts on it.
   bool answersPower;
   const testing::HostileKind& device() const { return testing::hostileKind(name); }
+  // Runs in a network namespace of its own, where packet rules touch nothing else.
+  bool privateNetwork = false;
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
@@ -74,6 +77,10 @@ const std::vector<Row> kRows = {
     {"Refused", Linked::No, false, false},
     {"AcceptQueueFull", Linked::No, false, false},
     {"Flapping", Linked::Unknown, false, false},
+    {"Vanishing", Linked::Lost, true, false, true},
+    // What a few presses send still fits in the buffers between the two ends, so the link
+    // stays; the link state test fills them.
+    {"StopsReading", Linked::Yes, true, false},
 };
 
 class FaultMatrix : public ::testing::TestWithParam<Row> {
@@ -108,6 +115,10 @@ class FaultMatrix : public ::testing::TestWithParam<Row> {
 
 TEST_P(FaultMatrix, NoCrashNoHangBoundedNothingLeftNoFailureTakenForSuccess) {
   const Row& row = GetParam();
+  if (row.privateNetwork) {
+    if (const std::string why = testing::enterPrivateNetwork(); !why.empty())
+      GTEST_SKIP() << row.name << " " << why;
+  }
   // A sanitizer's runtime starts a thread of its own with the first thread of the program.
   std::thread([] {}).join();
   const long descriptorsBefore = testing::openDescriptors();
@@ -120,6 +131,8 @@ TEST_P(FaultMatrix, NoCrashNoHangBoundedNothingLeftNoFailureTakenForSuccess) {
   network->setOwnAddresses({{"127.0.0.1", true}, {kPhone, true}});
   MemoryStore store;
   store.write("IP_CK", address());
+  // The app as described: a lost link is not tried again.
+  store.write("auto_reconnect", "0");
   auto app = std::make_unique<testing::TestApp>(clock, *network, store);
 
   timed(longestLoad, [&] { app->load(); });

@@ -1,8 +1,10 @@
 #include "support/hostile_behaviours.hpp"
 
 #include <stdexcept>
+#include <thread>
 
 #include "sim/amp_model.hpp"
+#include "support/vanishing_device.hpp"
 
 namespace zr::testing {
 namespace {
@@ -80,6 +82,27 @@ const std::vector<HostileKind>& hostileKinds() {
          behaveAsAmplifier(link);
        },
        std::chrono::duration<double>(4.0)},
+      // Answers for a moment, then drops off the network without FIN or RST, as on a power cut;
+      // only in a network of its own (enterPrivateNetwork), where its packets can be dropped.
+      {"Vanishing", Listening::Normal,
+       [](Connection& link) {
+         sim::AmpChain chain;
+         bool answered = false;
+         const auto end = std::chrono::steady_clock::now() + 200ms;
+         while ((!answered || std::chrono::steady_clock::now() < end) && link.receiveFor(20ms))
+           for (const auto& line : link.lines())
+             if (const auto answer = chain.apply(line)) answered = link.send(*answer + "\r\n");
+         // Scene start's probe closes at once and is not the link.
+         if (answered && vanishPort(8080).empty()) link.receiveFor(1h);
+       },
+       std::chrono::duration<double>(9.0)},
+      // Answers the first query, then reads nothing more.
+      {"StopsReading", Listening::Normal,
+       [](Connection& link) {
+         link.receiveFor(50ms);
+         link.send("#>11000100002507071003\r\n");
+         while (!link.stopping()) std::this_thread::sleep_for(10ms);
+       }},
       {"Amplifier", Listening::Normal, behaveAsAmplifier},
   };
   return kinds;
