@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Runs one headless scenario against amp-sim and checks its output.
-#   run_scenario.sh AMP_SIM HEADLESS SCENARIO.zr
+#   run_scenario.sh AMP_SIM HEADLESS SCENARIO.zr [EXTRA_HEADLESS_ARGS...]
 # The scenario's "#! device ADDRESS [AMP_SIM_ARGS]" line says where amp-sim listens and its
 # "#! headless ARGS" line how the app is started. Every
 # line of SCENARIO.expect must appear in the headless output, in order; SCENARIO.wire, if
 # present, must be exactly the lines amp-sim logged.
 set -euo pipefail
 amp_sim=$1 headless=$2 scenario=$3
+shift 3
+extra=("$@")
 base=${scenario%.zr}
 work=$(mktemp -d)
 trap 'kill "$sim_pid" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -24,7 +26,7 @@ for _ in $(seq 50); do
 done
 
 # shellcheck disable=SC2086
-setpriv --pdeathsig KILL "$headless" $app_args "$scenario" >"$work/out.jsonl"
+setpriv --pdeathsig KILL "$headless" $app_args "${extra[@]}" "$scenario" >"$work/out.jsonl"
 
 # Prints the first expected line that is missing (in order) from the actual lines.
 in_order() {
