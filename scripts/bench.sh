@@ -7,7 +7,9 @@
 # same run. Then zone-remote-bridge between Debian's broker and amp-sim: a command from
 # mosquitto_pub to the wire, a change made elsewhere to its state topic, the bridge's idle CPU
 # and RSS. Every socket stays on loopback: as root the run gets a private network namespace
-# (and xvfb, xauth, and for the scan nftables and nmap, are installed when missing).
+# (and xvfb, xauth, and for the scan nftables and nmap, are installed when missing). Last the
+# link table: from a device's loss (close, reset, vanish, stopped reading) to `lost`, and from
+# its return to `up`; the vanish and stopped-reading rows need root for a network of their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${ZONE_REMOTE_BUILD_DIR:-$PWD/build/release}"
@@ -19,7 +21,7 @@ else
 fi
 [[ -f $build/CMakeCache.txt ]] || cmake --preset release -B "$build" >/dev/null
 cmake --build "$build" --target system_bench bare_quick_window protocol_bench quick_scan_bench \
-  zone-remote zone-remote-headless amp-sim bridge_bench zone-remote-bridge >/dev/null
+  zone-remote zone-remote-headless amp-sim bridge_bench zone-remote-bridge link_state_bench >/dev/null
 export ZONE_REMOTE_LOOPBACK_ONLY=1
 
 measure() {
@@ -48,3 +50,7 @@ else
 fi
 # Its own network namespace as root, like the run above.
 "$build/bench/bridge_bench" --bridge "$build/bridge/zone-remote-bridge"
+
+echo
+# It makes its own network namespace where it may; the rows it cannot run say why.
+"$build/bench/link_state_bench"
