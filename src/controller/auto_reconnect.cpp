@@ -142,6 +142,9 @@ void control_v1::adoptLink(std::shared_ptr<Link> opened) {
   mobileIP1.setText(IP_CK.get());
   log("Connect !");
   // What a fresh link needs: the selected zone's state, applied as a zone selection applies it.
+  // A zone request still waiting for the link (scene start's, when the device was not there)
+  // asks for it on the next frame itself.
+  if (Select_button >= 1 && Select_button <= 6) return;
   send(selectedZoneQuery());
   P2_vo_ck = true;
   after(0.1, "analysis", &control_v1::analysis);

@@ -1,0 +1,95 @@
+// The automatic reconnect on virtual time against in-memory devices: the waits the strip counts
+// down, Try now, a success's connect steps and zone query, and what cancels the tries.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "controller/fields.hpp"
+#include "support/memory_app.hpp"
+
+namespace zr {
+namespace {
+
+class AutoReconnectTest : public testing::MemoryAppTest {
+ protected:
+  AutoReconnectTest() {
+    network.setDevice(kDevice, MemoryNetwork::Behaviour::Refusing);
+    store.write("IP_CK", kDevice);
+    // A try runs on a worker of its own in real time: each frame leaves it a moment.
+    app.beforeFrame = [this] {
+      clock.advance(testing::TestApp::kFrame);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+  }
+  std::string state() { return std::get<std::string>(*readField(c(), "linkState")); }
+  std::string strip() { return app.text("linkStrip"); }
+  // Frames until the strip shows `text`.
+  bool stripShows(const std::string& text, double seconds) {
+    return app.until([&] { return strip() == text; }, seconds);
+  }
+};
+
+TEST_F(AutoReconnectTest, AnUnreachableDeviceIsTriedAfterOneTwoAndFourSecondsThenFoundWhenOn) {
+  load();
+  EXPECT_EQ(state(), "reconnecting");
+  EXPECT_EQ(strip(), "Connection lost — trying again in 1 s");
+  EXPECT_TRUE(app.widget<Button>("linkTryNowButton").interactable());
+  ASSERT_TRUE(stripShows("Connection lost — trying again in 2 s", 1.5));
+  ASSERT_TRUE(stripShows("Connection lost — trying again in 1 s", 1.2));
+  ASSERT_TRUE(stripShows("Connection lost — trying again in 4 s", 1.5));
+  EXPECT_EQ(wire(), "");
+
+  // Switched on, and Try now: no need to wait the four seconds.
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Amplifier);
+  app.host.call("linkTryNow");
+  ASSERT_TRUE(stripShows("Connected to MASTER at " + std::string(kDevice), 0.5));
+  EXPECT_EQ(state(), "up");
+  EXPECT_EQ(wire(), "?11\n\r\n");
+  EXPECT_TRUE(app.logged("開始的IP_CK = " + std::string(kDevice)));
+  EXPECT_TRUE(c().Tcp_ck.get());
+  EXPECT_EQ(app.text("mobileIP1"), kDevice);
+  // The status applied, as after a zone selection.
+  app.runFor(0.2);
+  EXPECT_EQ(app.picture("POWER_BUTTON_Image"), "POWER_OFF_1");
+  EXPECT_FALSE(app.widget<Button>("linkTryNowButton").interactable());
+
+  // Lost again: the waits start from one second.
+  network.dropLinks(kDevice);
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Refusing);
+  ASSERT_TRUE(stripShows("Connection lost — trying again in 1 s", 0.5));
+}
+
+TEST_F(AutoReconnectTest, ASearchOrAManualConnectionEndsTheTries) {
+  for (const char* takeOver : {"自動連線", "Manually"}) {
+    load();
+    ASSERT_EQ(state(), "reconnecting") << takeOver;
+    app.widget<Label>("Manually_Text").setText("127.0.50.77");
+    app.host.call(takeOver);
+    app.runFor(4);
+    EXPECT_NE(state(), "reconnecting") << takeOver;
+    EXPECT_FALSE(app.logged("開始的IP_CK = " + std::string(kDevice))) << takeOver;
+  }
+}
+
+TEST_F(AutoReconnectTest, WithTheSettingOffNothingIsTriedAndControlsActAsDescribed) {
+  store.write("auto_reconnect", "0");
+  load();
+  EXPECT_EQ(state(), "none");
+  EXPECT_EQ(strip(), "Not connected");
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Amplifier);
+  app.runFor(5);
+  EXPECT_EQ(state(), "none");
+  EXPECT_EQ(wire(), "");
+  EXPECT_EQ(app.host.call("POWER_BUTTON"), "no link to the device");
+}
+
+TEST_F(AutoReconnectTest, WithoutALinkAControlThatNeedsTheDeviceSaysWhy) {
+  load();
+  EXPECT_EQ(app.host.call("POWER_BUTTON"), "Not connected to the amplifier");
+  EXPECT_EQ(app.host.call("b3_button"), "Not connected to the amplifier");
+  EXPECT_EQ(c().Select_button, 1);
+}
+
+}  // namespace
+}  // namespace zr
