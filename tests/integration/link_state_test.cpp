@@ -32,6 +32,13 @@ using testing::Fault;
 using namespace std::chrono_literals;
 using Seconds = std::chrono::duration<double>;
 
+// The sanitizers slow every press and frame many times over; the bounds stretch with them.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double kSlower = 4;
+#else
+constexpr double kSlower = 1;
+#endif
+
 struct Row {
   const char* name;
   Fault fault;
@@ -132,9 +139,9 @@ TEST_P(LinkStateTest, TheAppShowsWhatBecameOfTheLinkInTime) {
     presses = [&] {
       for (int i = 0; i < 2000; ++i) timed(longest, [&] { app->host.call("POWER_BUTTON"); });
     };
-  const auto took = until(row.expected, row.within + 0.5s, presses);
+  const auto took = until(row.expected, row.within * kSlower + 0.5s, presses);
   ASSERT_TRUE(took) << row.name << " shows " << state();
-  EXPECT_LE(took->count(), row.within.count()) << row.name;
+  EXPECT_LE(took->count(), row.within.count() * kSlower) << row.name;
   std::printf("%s: %s after %.3f s, longest press %.2f ms, longest frame %.1f ms\n", row.name,
               row.expected, took->count(), longest.count() * 1e3, longestFrame.count() * 1e3);
   // Never up for a link whose reader ended; and a send after the loss fails.
@@ -142,10 +149,10 @@ TEST_P(LinkStateTest, TheAppShowsWhatBecameOfTheLinkInTime) {
     EXPECT_FALSE(app->controller().isConnect.get());
     EXPECT_THROW(app->controller().send("?12\n\r"), NetworkError);
   }
-  EXPECT_LT(longest.count(), 0.05) << "a press waited for the device";
+  EXPECT_LT(longest.count(), 0.05 * kSlower) << "a press waited for the device";
   // The presses' own checks, thousands a frame, make a frame long; nothing else does.
   if (!presses) {
-    EXPECT_LT(longestFrame.count(), 0.05) << "a frame waited for the device";
+    EXPECT_LT(longestFrame.count(), 0.05 * kSlower) << "a frame waited for the device";
   }
 
   if (row.fault == Fault::CloseAndReturn) {
