@@ -50,10 +50,11 @@ void control_v1::showLinkState() {
   }
   linkState.setText(std::string(linkStateName(state)));
   linkStrip.setText(text);
-  linkTryNowButton.setInteractable(state == LinkState::reconnecting);
-  linkUp.setShown(isConnect.get());
-  linkChoices.setShown(state == LinkState::none || state == LinkState::lost ||
-                       state == LinkState::reconnecting);
+  // Both stay through a try and the wait after it, so the strip does not flicker at every try.
+  const bool linked = isConnect.get();
+  linkTryNowButton.setInteractable(reconnect_.armed && !linked);
+  linkUp.setShown(linked);
+  linkChoices.setShown(!linked && !進入自動連線.get());
   // A query still waiting turns the link silent on its own.
   if (const auto silentAt = linkWatch_.silentAt();
       silentAt && *silentAt > now && (state == LinkState::up || state == LinkState::connecting))
