@@ -27,8 +27,8 @@
 namespace zr {
 namespace {
 
-using testing::FaultyAmplifier;
 using testing::Fault;
+using testing::FaultyAmplifier;
 using namespace std::chrono_literals;
 using Seconds = std::chrono::duration<double>;
 

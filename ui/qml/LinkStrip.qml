@@ -7,8 +7,9 @@ import ZoneRemote
 Card {
     id: strip
 
-    readonly property var choices: Bridge.widgets["linkChoices"]
-    readonly property var state: Bridge.widgets["linkState"]
+    readonly property var widgets: Bridge.widgets
+    readonly property var choices: widgets["linkChoices"]
+    readonly property var state: widgets["linkState"]
     readonly property bool up: state ? state.text === "up" : false
 
     objectName: "linkStrip"
@@ -61,6 +62,7 @@ Card {
             active: strip.choices ? strip.choices.shown : false
             visible: active
             sourceComponent: Column {
+                id: choiceColumn
                 spacing: 8
 
                 Row {
@@ -81,7 +83,7 @@ Card {
 
                     WidgetField {
                         objectName: "linkStripAddress"
-                        width: column.width - connect.width - 8
+                        width: choiceColumn.width - connect.width - 8
                         widget: "手動連線輸入視窗"
                         mirror: "Manually_Text"
                         placeholderText: "Address, e.g. 127.0.0.1"

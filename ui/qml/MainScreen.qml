@@ -13,7 +13,8 @@ Item {
 
     // Controls that act on the amplifier look disabled while no link is read; a press still
     // reaches the core, which says why it cannot act.
-    readonly property var linkUp: Bridge.widgets["linkUp"]
+    readonly property var widgets: Bridge.widgets
+    readonly property var linkUp: widgets["linkUp"]
     readonly property real actingOpacity: linkUp && !linkUp.shown ? 0.4 : 1
 
     LinkStrip {
