@@ -105,7 +105,8 @@ class OutboxTest : public ::testing::Test {
 // before the outbox's thread has noticed.
 TEST_F(OutboxTest, WhatWaitsLeavesInOrderAndNeverInterleaved) {
   Outbox& box = outbox();
-  stream->grant(4);
+  // Not woken: the first put writes in its own turn, and its rest must wait for the wake below.
+  stream->grant(4, false);
   box.put("?11\n\r\n");
   EXPECT_EQ(stream->taken(), "?11\n");
   stream->grant(64, false);
