@@ -57,7 +57,10 @@ class AllZonesTest : public testing::AudioAppTest {
                                     std::to_string(c().Select_button_RX),
                                     c().machine.get()};
     for (Widget* w : app.host.scene()->widgets().all()) {
-      if (w->name().starts_with("allZones") || w->name().starts_with("zoneMark")) continue;
+      // The link strip follows the queries, as it should.
+      if (w->name().starts_with("allZones") || w->name().starts_with("zoneMark") ||
+          w->name().starts_with("link"))
+        continue;
       std::string s = w->name() + ":";
       for (const WidgetProperty& p : describe(*w).state)
         s += std::visit(
