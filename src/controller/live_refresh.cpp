@@ -52,6 +52,10 @@ void LiveRefresh::lookAt(double at) {
 LiveRefresh::Turn LiveRefresh::turn(bool selectedZone) const {
   const control_v1& c = controller_;
   if (!c.Tcp_ck.get() || !c.isConnect.get()) return Turn::Later;
+  // Only a link that is read and answers, or has just missed one answer: asking a silent device
+  // again is how its return is seen.
+  const LinkState state = c.currentLinkState();
+  if (state != LinkState::up && state != LinkState::silent) return Turn::Later;
   if (selectedZone && (c.Select_button_RX < 1 || c.Select_button_RX > 6)) return Turn::Later;
   if (c.進入自動連線.get() || c.alternativeSearchRunning()) return Turn::Later;
   if (c.Select_button >= 1 || c.Select_button1 >= 1 || c.min_bt == 1 || c.partymode_ckck)

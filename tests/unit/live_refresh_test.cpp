@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "controller/fields.hpp"
 #include "platform/user_input.hpp"
 #include "support/memory_app.hpp"
 
@@ -24,6 +25,8 @@ class LiveRefreshTest : public testing::MemoryAppTest {
  protected:
   void SetUp() override {
     store.write("live_refresh", "2");
+    // A link the device ends stays lost.
+    store.write("auto_reconnect", "0");
     withDevice();
     device().apply("<11PR01");
     app.afterFrame = [this] {
@@ -36,6 +39,7 @@ class LiveRefreshTest : public testing::MemoryAppTest {
     sent_.clear();
   }
   sim::AmpChain& device() { return network.chain(kDevice); }
+  std::string linkState() { return std::get<std::string>(*readField(c(), "linkState")); }
   // What went out from now until `seconds` on, `act` done first; times counted from now.
   std::vector<Sent> during(
       double seconds, const std::function<void()>& act = [] {}) {
@@ -76,6 +80,27 @@ TEST_F(LiveRefreshTest, WhileIdleOneQueryEveryTwoSecondsAndNoneWhileHiddenOrUnfo
   // Back in front: the shown zone is asked for at once.
   const auto back = during(0.1, [this] { app.host.pause(false); });
   EXPECT_EQ(textOf(back), std::vector<std::string>{"?11"});
+}
+
+// A device that stops answering leaves the link silent, and the refresh goes on asking: its next
+// answer is what shows it back.
+TEST_F(LiveRefreshTest, ASilentDeviceIsAskedAgainUntilItAnswers) {
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Silent);
+  EXPECT_EQ(textOf(during(4.05)), (std::vector<std::string>{"?11", "?11"}));
+  EXPECT_EQ(linkState(), "silent");
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Amplifier);
+  EXPECT_EQ(textOf(during(2.05)), std::vector<std::string>{"?11"});
+  EXPECT_EQ(linkState(), "up");
+}
+
+// A link the device ended is not written to every two seconds.
+TEST_F(LiveRefreshTest, ALostLinkIsNotAsked) {
+  network.dropLinks(kDevice);
+  const std::size_t before = app.logLines().size();
+  during(6.05);
+  EXPECT_EQ(linkState(), "lost");
+  const auto& log = app.logLines();
+  EXPECT_EQ(std::vector<std::string>(log.begin() + before, log.end()), std::vector<std::string>{});
 }
 
 TEST_F(LiveRefreshTest, AChangeMadeElsewhereShowsWithoutAnEcho) {
