@@ -4,7 +4,8 @@
 // reachable from outside it. As root a bare network namespace does; otherwise a user namespace
 // that maps the caller to itself. Where the machine allows neither (a container without the
 // rights, a chroot for the user namespace), PROGRAM runs on the machine's own network with
-// ZR_TEST_SHARED_NETWORK=1 set, so the tests pick addresses no one holds.
+// ZR_TEST_SHARED_NETWORK=1 set, so the tests pick addresses no one holds. PROGRAM always runs
+// under the loopback guard (ZONE_REMOTE_LOOPBACK_ONLY=1 unless the caller set it).
 #include <fcntl.h>
 #include <net/if.h>
 #include <sched.h>
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!privateNetwork()) ::setenv("ZR_TEST_SHARED_NETWORK", "1", 1);
+  // Every test runs under the loopback guard, however ctest was started: a test's own ENVIRONMENT
+  // property may hold only its first entry (gtest_discover_tests splits a list into properties).
+  ::setenv("ZONE_REMOTE_LOOPBACK_ONLY", "1", 0);
   ::execvp(argv[1], argv + 1);
   std::fprintf(stderr, "private_network: cannot run %s: %s\n", argv[1], std::strerror(errno));
   return 127;
