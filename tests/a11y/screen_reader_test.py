@@ -160,6 +160,11 @@ def main_screen(app):
     check((value.minimumValue, value.maximumValue, value.minimumIncrement) == (0, 38, 1),
           "the volume slider's range is 0 to 38 in whole steps")
 
+    # Half a second after its start the app asks the selected zone again, twice; pressed before
+    # that, zone 2 would be asked instead, after the presses below that must send nothing.
+    check(wait_for(lambda: received().count("?11") >= 3),
+          "the start's refresh asks zone 1 again: %r" % received())
+
     # Zone 2 is off too: once its status is in, what depends on power is disabled.
     zone2 = find(app, "push button", "Zone 2 of MASTER, Porch")
     press(zone2)
