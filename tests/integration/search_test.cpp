@@ -187,6 +187,8 @@ TEST_F(SearchStopTest, AStopDuringALookLeavesNoResultsOfIt) {
   ASSERT_EQ(c().AATCP.get(), host(4));
   ASSERT_EQ(c().掃描開關.get(), 1);
   call("多IP連線初始");
+  // The stop is carried out by a frame: the look goes on only once it is seen.
+  ASSERT_TRUE(until([&] { return !c().進入自動連線.get(); }));
   network.release();
   ASSERT_TRUE(until([&] { return !searching(); }));
   EXPECT_EQ(c().IP變數.get(), 0);
