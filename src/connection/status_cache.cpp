@@ -29,13 +29,13 @@ protocol::StatusCut StatusCache::note(std::string_view line) {
 }
 
 StatusTaken StatusCache::apply(const protocol::StatusCut& cut) {
-  StatusTaken taken{.status = true, .changed = {}};
+  StatusTaken taken{.status = true, .changed = {}, .count = 0};
   for (const protocol::StatusPiece& piece : cut) {
     const auto index = static_cast<std::size_t>(piece.field);
     if ((this->*kFieldOf[index]).exchange(piece.value.str()) != piece.value)
       taken.changed.set(index);
   }
-  statusLines.set(statusLines.get() + 1);
+  statusLines.update([&taken](std::uint64_t& lines) { taken.count = ++lines; });
   return taken;
 }
 

@@ -18,6 +18,8 @@ struct StatusTaken {
   bool status = false;
   // The fields whose text it changed, by protocol::StatusField.
   std::bitset<protocol::StatusCut::kFields> changed;
+  // statusLines as this line left it.
+  std::uint64_t count = 0;
 };
 
 // What the device said last: the last line read, and the fields of the status lines so far.

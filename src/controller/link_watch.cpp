@@ -46,6 +46,11 @@ std::optional<double> LinkWatch::silentAt() const {
   return query->sentAt + kAnswerWithin;
 }
 
+bool LinkWatch::answeredBy(std::uint64_t statusLines) const {
+  const std::optional<Query> query = query_.get();
+  return query && statusLines == query->linesBefore + 1;
+}
+
 bool LinkWatch::sameLink(const std::weak_ptr<Link>& a, const std::shared_ptr<Link>& b) {
   return !a.owner_before(b) && !b.owner_before(a);
 }

@@ -13,11 +13,13 @@ void control_v1::readData(Link& current) {
         services_.host.wake();
         continue;
       }
-      status_.take(*line, [&] { log("readData_rx:" + *line); });
+      // Decisions and refreshes read the cache at their own time; a frame is needed only for
+      // the first answer to a query, which the link strip and any waiting query see.
+      const StatusTaken taken = status_.take(*line, [&] { log("readData_rx:" + *line); });
+      if (taken.status && linkWatch_.answeredBy(taken.count)) services_.host.wake();
     } catch (const std::exception&) {
       // A line that cannot be handled is skipped; the next one may be fine.
     }
-    services_.host.wake();
   }
 }
 

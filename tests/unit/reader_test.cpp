@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include "protocol/commands.hpp"
 #include "support/memory_app.hpp"
 
 namespace zr {
@@ -46,6 +49,40 @@ TEST_F(ReaderTest, GoesOnAfterBinaryBytesAndALineThatWillNotEnd) {
   EXPECT_EQ(c().read_V0.get(), "17");
   EXPECT_EQ(c().readData_rx.get(), "#>11000100001707071003");
   EXPECT_TRUE(c().isConnect.get());
+}
+
+// A line costs a frame only when something waits for it: the first answer to a query (the
+// link strip and the query's decision see it) or a claimed one. Every line is still cut.
+TEST_F(ReaderTest, WakesTheHostOnlyForALineSomethingWaitsFor) {
+  std::atomic<int> wakes = 0;
+  app.host.setWaker([&wakes] { ++wakes; });
+  // The start's answers are seen; a frame takes the wake they left.
+  app.frames(1);
+  ASSERT_EQ(wakes, 0);
+  const std::string unchanged = "#>11000100002512100805\r\n";
+  const auto deviceSendsUnseen = [&](const std::string& bytes) {
+    network.sendToClients(kDevice, bytes);
+    network.settle();
+  };
+
+  deviceSendsUnseen(unchanged);
+  deviceSendsUnseen("OK\r\n");
+  EXPECT_EQ(c().read_V0.get(), "25");
+  EXPECT_EQ(c().readData_rx.get(), "OK");
+  EXPECT_EQ(wakes, 0);
+
+  c().send(protocol::zoneQuery(c().machine.get(), "1"));
+  network.settle();
+  EXPECT_EQ(wakes, 1);
+  app.frames(1);
+  deviceSendsUnseen(unchanged);
+  EXPECT_EQ(wakes, 1);
+
+  c().statusClaim.claim();
+  deviceSendsUnseen("#>11000000003312100805\r\n");
+  EXPECT_EQ(wakes, 2);
+  EXPECT_EQ(c().statusClaim.answer(), "#>11000000003312100805");
+  EXPECT_EQ(c().read_V0.get(), "25");
 }
 
 // The lost link is shut down as the reader ends, so the very next send fails.
