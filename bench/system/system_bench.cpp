@@ -31,6 +31,7 @@
 
 #include "child_process.hpp"
 #include "platform/sqlite_store.hpp"
+#include "pushing_device.hpp"
 #include "stamping_device.hpp"
 #include "x_test_pointer.hpp"
 #include "zone_remote_app.hpp"
@@ -51,6 +52,7 @@ constexpr const char* kLaunchHeadless = "127.0.90.23";
 constexpr const char* kPress = "127.0.90.31";
 constexpr const char* kCall = "127.0.90.41";
 constexpr const char* kBareSocket = "127.0.90.51";
+constexpr const char* kStatusLines = "127.0.90.61";
 
 struct Settings {
   fs::path build;
@@ -99,6 +101,8 @@ class Bench {
   void run() {
     std::cerr << "idle: " << s_.runs << " runs of " << s_.window << " s\n";
     idle();
+    std::cerr << "status lines\n";
+    statusLines();
     std::cerr << "launch to first query\n";
     launch();
     std::cerr << "press to wire\n";
@@ -193,6 +197,38 @@ class Bench {
       cpu_["amp-sim"].push_back(100 * (sim.cpuSeconds() - simBefore) / s_.window);
       rss_["amp-sim"].push_back(sim.residentMiB());
     }
+  }
+
+  // The app while its device sends unchanged status lines at each rate; rate 0 is its idle.
+  void statusLines() {
+    const bool window = s_.display;
+    for (const int rate : kLineRates) {
+      PushingDevice device(kStatusLines, rate);
+      ChildProcess child(app("status-lines-" + std::to_string(rate), kStatusLines),
+                         env({window ? "QT_QPA_PLATFORM=xcb" : "QT_QPA_PLATFORM=offscreen"}));
+      std::this_thread::sleep_for(4s);
+      const double cpuBefore = child.cpuSeconds();
+      const unsigned long linesBefore = device.pushed();
+      std::this_thread::sleep_for(std::chrono::duration<double>(s_.window));
+      lineCpu_[rate] = {child.cpuSeconds() - cpuBefore,
+                        static_cast<double>(device.pushed() - linesBefore)};
+    }
+  }
+  // CPU per line above the idle run, and the share of a core, at each rate.
+  std::string lineCost() {
+    if (!lineCpu_.count(0)) return "n/a";
+    const double idle = lineCpu_[0].first;
+    std::string text;
+    for (const int rate : kLineRates) {
+      if (rate == 0 || !lineCpu_.count(rate)) continue;
+      const auto [cpu, lines] = lineCpu_[rate];
+      if (!text.empty()) text += "; ";
+      text +=
+          format("%.0f/s: ", rate) +
+          (lines > 0 ? format("%.1f µs", 1e6 * std::max(0.0, cpu - idle) / lines) : "no lines") +
+          format(" (%.3f %%)", 100 * cpu / s_.window);
+    }
+    return text;
   }
 
   void launch() {
@@ -428,6 +464,12 @@ class Bench {
         {"line framing, 1 KiB reads",
          format("%.2f GB/s (%.1f M lines/s)", frameBytes_ / 1e9, frameLines_ / 1e6), "",
          "≥ 1 GB/s"},
+        {std::string("CPU per unchanged status line, `zone-remote` ") +
+             (s_.display ? "in a window" : "offscreen") + ", live refresh on",
+         lineCost(),
+         format("cutting + framing: %.0f ns", 1e9 / cut_ + 1e9 / frameLines_) +
+             format("; idle %.3f %%", lineCpu_.count(0) ? 100 * lineCpu_[0].first / s_.window : 0),
+         "≤ 20 µs; 1,000/s < 0.5 %"},
         {"quick scan of a silent /24, each device confirmed by a status line", scanRow(), nmapRow(),
          "≤ 0.35 s"},
     };
@@ -442,7 +484,10 @@ class Bench {
   Settings s_;
   fs::path scratch_;
   std::vector<std::string> env_;
+  static constexpr int kLineRates[] = {0, 10, 100, 1000};
   std::map<std::string, std::vector<double>> cpu_, rss_, launch_;
+  // By rate: CPU seconds of the app and lines sent over the window.
+  std::map<int, std::pair<double, double>> lineCpu_;
   std::vector<double> socket_, press_, xPress_, call_;
   double cut_ = 0, frameBytes_ = 0, frameLines_ = 0;
   std::optional<double> scan_, nmap_;
