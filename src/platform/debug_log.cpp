@@ -30,7 +30,12 @@ void DebugLog::write(const std::string& line) {
   std::string kept = bounded(line);
   std::lock_guard lock(mutex_);
   if (file_.is_open()) writeFile(kept);
-  if (stderr_) std::cerr << kept << '\n';
+  if (stderr_) {
+    // One write: cerr flushes after every insertion, and the reader logs every status line.
+    kept += '\n';
+    std::cerr << kept;
+    kept.pop_back();
+  }
   // Queued last, so the line moves in instead of being copied once more.
   if (!keep_) return;
   pendingBytes_ += kept.size();
