@@ -2,7 +2,8 @@
 # Measures Zone Remote as a user runs it and prints the table of the README's performance
 # section:  scripts/bench.sh [--window SECONDS] [--runs N] [--presses N]
 # Idle CPU and memory of the app in a window (a private Xvfb) and offscreen, of headless and of
-# amp-sim; press and call to wire; launch to the first zone query; the protocol's throughput;
+# amp-sim; press and call to wire; launch to the first zone query; CPU per unchanged status line
+# at 10, 100 and 1,000 lines/s; the protocol's throughput;
 # the quick scan of a silent /24 beside nmap's connect scan of it; each beside its floor from the
 # same run. Then zone-remote-bridge between Debian's broker and amp-sim: a command from
 # mosquitto_pub to the wire, a change made elsewhere to its state topic, the bridge's idle CPU
