@@ -28,7 +28,6 @@ back to the chain.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "qml6-module-qtquick, qml6-module-qtqml, qml6-module-qtqml-workerscript, \
-qml6-module-qtquick-window, qml6-module-qtquick-controls, qml6-module-qtquick-templates, \
-libqt6svg6, fonts-wqy-microhei")
+qml6-module-qtquick-window, libqt6svg6, fonts-wqy-microhei")
 
 include(CPack)

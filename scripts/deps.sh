@@ -9,8 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-declarative-dev qt6-sensors-dev libqt6svg6 libegl-dev
   qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-workerscript
-  qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtquick-controls
-  qml6-module-qtquick-templates qml6-module-qttest qml6-module-qtsensors
+  qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qttest
+  qml6-module-qtsensors
   fonts-wqy-microhei libxtst-dev
   librsvg2-bin desktop-file-utils appstream man-db
   libmosquitto-dev mosquitto mosquitto-clients

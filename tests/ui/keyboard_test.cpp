@@ -18,8 +18,8 @@ class KeyboardTest : public AppWindowTest {
  protected:
   // The item that takes the keyboard for a click area or a slider.
   QQuickItem* control(const QString& name) {
-    const char* property = item(name)->inherits("QQuickSlider") ? "reader" : "control";
-    return item(name)->property(property).value<QQuickItem*>();
+    const QVariant reader = item(name)->property("reader");
+    return (reader.isValid() ? reader : item(name)->property("control")).value<QQuickItem*>();
   }
   static bool inside(QQuickItem* at, QQuickItem* container) {
     for (; at; at = at->parentItem())

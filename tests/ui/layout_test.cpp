@@ -29,7 +29,7 @@ std::string name(const WindowSize& s) {
 
 // What a finger or the keyboard can act on.
 bool isControl(const QQuickItem* item) {
-  return item->inherits("zr::ui::AccessibleControl") || item->inherits("QQuickTextField");
+  return item->inherits("zr::ui::AccessibleControl") || item->inherits("QQuickTextInput");
 }
 
 // A control, with its rectangle in the coordinates of the area it scrolls in (or the window's).

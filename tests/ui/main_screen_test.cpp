@@ -107,6 +107,52 @@ TEST_F(MainScreenTest, AVolumeDragStopsSendingOnceAStatusSwitchesTheZoneOff) {
   EXPECT_EQ(received.back(), "?13");
 }
 
+// The volume slider sits in the scrolling screen: a sideways drag that wanders up and down stays
+// the slider's, a swipe up that starts on it scrolls the screen, and a click on the groove asks
+// for the level there.
+TEST_F(MainScreenTest, TheVolumeSliderAndTheScreenItScrollsInShareThePointer) {
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.40.36"}));
+  amp.server().apply("127.0.40.36", "<13PR01");
+  amp.server().apply("127.0.40.36", "<13VO12");
+  testing::RecordingRelay relay("127.0.40.35", "127.0.40.36", 8080);
+  open("127.0.40.35");
+  ASSERT_TRUE(statusShown("POWER_OFF_1"));
+  click("b3_button");
+  ASSERT_TRUE(statusShown("POWER_ON_1"));
+  const auto volume = [&] { return amp.server().zone("127.0.40.36", '1', 3).volume; };
+  QQuickItem* screen = scrolling(item("Slider1"));
+  ASSERT_EQ(screen->property("contentY").toDouble(), 0.0);
+
+  const QPoint wander(0, 60);
+  QTest::mousePress(window_, Qt::LeftButton, {}, sliderPoint("Slider1", 12));
+  QTest::mouseMove(window_, sliderPoint("Slider1", 16));
+  for (int step = 1; step <= 6; ++step)
+    QTest::mouseMove(window_, sliderPoint("Slider1", 16) + wander * step / 6);
+  QTest::mouseMove(window_, sliderPoint("Slider1", 18) + wander);
+  QTest::mouseMove(window_, sliderPoint("Slider1", 20) - wander);
+  QTest::mouseRelease(window_, Qt::LeftButton, {}, sliderPoint("Slider1", 20) - wander);
+  ASSERT_TRUE(waitFor([&] { return volume() == "20"; }));
+  EXPECT_EQ(screen->property("contentY").toDouble(), 0.0);
+
+  const QPoint start = sliderPoint("Slider1", 20);
+  QTest::mousePress(window_, Qt::LeftButton, {}, start);
+  for (int up = 10; up <= 200; up += 10) QTest::mouseMove(window_, start - QPoint(0, up));
+  QTest::mouseRelease(window_, Qt::LeftButton, {}, start - QPoint(0, 200));
+  EXPECT_TRUE(waitFor([&] { return screen->property("contentY").toDouble() > 100; }));
+  EXPECT_EQ(item("Slider1")->property("value").toDouble(), 20.0);
+
+  ASSERT_TRUE(waitFor([&] { return !screen->property("moving").toBool(); }));
+  screen->setProperty("contentY", 0.0);
+  QTest::mouseClick(window_, Qt::LeftButton, {}, sliderPoint("Slider1", 30));
+  EXPECT_TRUE(waitFor([&] { return volume() == "30"; }));
+  for (const std::string& line : amp.server().received("127.0.40.36")) {
+    if (line.starts_with("<13VO")) {
+      EXPECT_TRUE(line == "<13VO16" || line == "<13VO18" || line == "<13VO20" || line == "<13VO30")
+          << line;
+    }
+  }
+}
+
 TEST_F(MainScreenTest, HeaderClearsTheHighlightsAndSendsNothing) {
   sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.40.21"}));
   testing::RecordingRelay relay("127.0.40.20", "127.0.40.21", 8080);
@@ -343,7 +389,7 @@ TEST_F(MainScreenTest, EveryGestureHasAPlainControlAndEveryControlAnAccessibleNa
   std::vector<std::string> unnamed;
   std::size_t controls = 0;
   std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
-    if (at->inherits("zr::ui::AccessibleControl") || at->inherits("QQuickTextField")) {
+    if (at->inherits("zr::ui::AccessibleControl") || at->inherits("QQuickTextInput")) {
       ++controls;
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(at);
       if (!accessible || accessible->text(QAccessible::Name).isEmpty())

@@ -1,16 +1,28 @@
 import QtQuick
 import ZoneRemote
-import QtQuick.Controls.Basic
 
-// A slider widget of the core: range, value and enabled come from there. A drag, a key (arrows,
-// Page Up and Down, Home, End) and a screen reader all ask the core for a value the same way; the
-// core takes it only while the slider is enabled, and the handle follows what the core holds.
-Slider {
+// A slider widget of the core: range, value and enabled come from there. A drag, a click on the
+// groove, a key (arrows, Page Up and Down, Home, End) and a screen reader all ask the core for a
+// level the same way; the core takes it only while the slider is enabled, and the handle shows
+// what the core holds, which may stop short of the pointer (a limit, the floor).
+Item {
     id: control
     required property string widget
     property string accessibleName: widget
     readonly property var w: Bridge.widgets[widget]
+    readonly property real from: w ? w.min : 0
+    readonly property real to: w ? w.max : 1
+    readonly property real value: w ? Math.max(from, Math.min(to, w.value)) : 0
+    readonly property real stepSize: 1
     readonly property real pageStep: Math.max(stepSize, Math.ceil((to - from) / 10))
+    // The groove keeps this far from either side.
+    readonly property real leftPadding: 6
+    readonly property real topPadding: 6
+    readonly property real availableWidth: width - 2 * leftPadding
+    readonly property real availableHeight: height - 2 * topPadding
+    readonly property real visualPosition: to > from ? (value - from) / (to - from) : 0
+    readonly property alias pressed: pointer.pressed
+    readonly property alias handle: handle
     // The reader's and the keyboard's control, for tests.
     readonly property alias reader: reader
 
@@ -19,24 +31,59 @@ Slider {
     }
 
     objectName: widget
-    from: w ? w.min : 0
-    to: w ? w.max : 1
-    value: w ? w.value : 0
-    stepSize: 1
-    snapMode: Slider.SnapAlways
     enabled: w ? w.enabled : false
     opacity: enabled ? 1 : 0.4
+    implicitWidth: 200
     implicitHeight: Theme.target
-    focusPolicy: Qt.NoFocus
-    // The handle shows what the core holds, which may stop short of the pointer (a limit, the
-    // floor); a drag's move would otherwise leave it where the pointer is.
-    onMoved: {
-        request(value);
-        value = Qt.binding(() => w ? w.value : 0);
-    }
-    // The reader sees the control below in its place.
-    Accessible.ignored: true
 
+    Rectangle {
+        x: control.leftPadding
+        y: control.topPadding + control.availableHeight / 2 - height / 2
+        width: control.availableWidth
+        height: 6
+        radius: 3
+        color: "#2a3744"
+
+        Rectangle {
+            width: control.visualPosition * parent.width
+            height: parent.height
+            radius: 3
+            color: Theme.accent
+        }
+    }
+    Rectangle {
+        id: handle
+        x: control.leftPadding + control.visualPosition * (control.availableWidth - width)
+        y: control.topPadding + control.availableHeight / 2 - height / 2
+        width: 32
+        height: 32
+        radius: 16
+        color: control.pressed ? "#d6dee5" : "#ffffff"
+        border.color: reader.activeFocus ? Theme.focus : Theme.accent
+        border.width: reader.activeFocus ? 4 : 2
+    }
+    // A level is asked for whenever the pointer's differs from the one shown, while pressed and
+    // at the release, so a click on the groove asks for the level there.
+    MouseArea {
+        id: pointer
+
+        function levelAt(x) {
+            const extent = control.availableWidth - handle.width;
+            if (extent <= 0)
+                return control.value;
+            const position = Math.max(0, Math.min(1, (x - control.leftPadding - handle.width / 2) / extent));
+            return control.from + Math.round(position * (control.to - control.from));
+        }
+        function follow(x) {
+            const level = levelAt(x);
+            if (level !== control.value)
+                control.request(level);
+        }
+
+        anchors.fill: parent
+        onPositionChanged: mouse => follow(mouse.x)
+        onReleased: mouse => follow(mouse.x)
+    }
     AccessibleControl {
         id: reader
         anchors.fill: parent
@@ -69,32 +116,6 @@ Slider {
                 return;
             event.accepted = true;
         }
-    }
-
-    background: Rectangle {
-        x: control.leftPadding
-        y: control.topPadding + control.availableHeight / 2 - height / 2
-        width: control.availableWidth
-        height: 6
-        radius: 3
-        color: "#2a3744"
-
-        Rectangle {
-            width: control.visualPosition * parent.width
-            height: parent.height
-            radius: 3
-            color: Theme.accent
-        }
-    }
-    handle: Rectangle {
-        x: control.leftPadding + control.visualPosition * (control.availableWidth - width)
-        y: control.topPadding + control.availableHeight / 2 - height / 2
-        width: 32
-        height: 32
-        radius: 16
-        color: control.pressed ? "#d6dee5" : "#ffffff"
-        border.color: reader.activeFocus ? Theme.focus : Theme.accent
-        border.width: reader.activeFocus ? 4 : 2
     }
     FocusRing {
         control: reader

@@ -1,17 +1,18 @@
 import QtQuick
 import ZoneRemote
-import QtQuick.Controls.Basic
 
 // A text entry over a text widget of the core; `mirror` names a label that holds the same text.
 // Finishing an edit (Enter, or leaving the field) runs `finished` only when the user changed the
 // text since the field last kept it: leaving a field untouched keeps nothing, while a field the
 // user emptied keeps the empty text.
-TextField {
+TextInput {
     id: field
     required property string widget
     property string mirror: ""
     property string finished: ""
     property string finishedArgument: ""
+    // Shown while the field is empty, and told to a screen reader as its description.
+    property string placeholderText: ""
     property string accessibleName: placeholderText
     readonly property var w: Bridge.widgets[widget]
     // Typed into since the last time it was kept.
@@ -29,10 +30,17 @@ TextField {
     text: w ? w.text : ""
     enabled: w ? w.interactable : false
     color: Theme.text
-    placeholderTextColor: Theme.dim
     font.family: Theme.font
     font.pixelSize: 15
-    implicitHeight: Theme.target
+    // A text input's implicit size follows its text; a field is a finger's height whatever it holds.
+    height: Theme.target
+    padding: 6
+    leftPadding: 10
+    verticalAlignment: TextInput.AlignVCenter
+    activeFocusOnTab: true
+    selectByMouse: true
+    // A long text scrolls inside the field instead of running over what is beside it.
+    clip: true
     onTextEdited: {
         edited = true;
         Bridge.setText(widget, text);
@@ -42,13 +50,29 @@ TextField {
     onEditingFinished: if (finished !== "")
         keep(finished, finishedArgument)
     Accessible.name: accessibleName
+    Accessible.description: placeholderText
     // Qt Quick reports no disabled state for a text field; a field that takes no input says so.
     Accessible.readOnly: !enabled
 
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
+        z: -1
         radius: 10
         color: Theme.field
         border.color: field.activeFocus ? Theme.focus : Theme.cardBorder
         border.width: field.activeFocus ? 3 : 1
+    }
+    Text {
+        x: field.leftPadding
+        y: field.topPadding
+        width: field.width - field.leftPadding - field.rightPadding
+        height: field.height - field.topPadding - field.bottomPadding
+        text: field.placeholderText
+        font: field.font
+        color: Theme.dim
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        visible: !field.length && !field.preeditText
+        Accessible.ignored: true
     }
 }
