@@ -80,8 +80,8 @@ Card {
                     objectName: "齒輪停止動畫"
                     width: 40
                     source: "art/screen/gear.svg"
-                    sourceSize.width: width
-                    sourceSize.height: height
+                    // Drawn once, at its shown size, as WidgetImage is.
+                    sourceSize: Qt.size(width, height) // qmllint disable type
                     height: 40
                     anchors.verticalCenter: parent.verticalCenter
                     opacity: 0.5
@@ -94,8 +94,8 @@ Card {
                     height: 40
                     anchors.verticalCenter: parent.verticalCenter
                     source: "art/screen/gear.svg"
-                    sourceSize.width: width
-                    sourceSize.height: height
+                    // Drawn once, at its shown size, as WidgetImage is.
+                    sourceSize: Qt.size(width, height) // qmllint disable type
                     visible: gear.widgets["齒輪開始動畫"].shown
 
                     // An animator has no parent of its own: it must read the gear it turns.

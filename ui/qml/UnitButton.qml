@@ -17,8 +17,9 @@ Item {
         objectName: root.widget
         anchors.fill: parent
         source: root.w ? root.w.picture : ""
-        sourceSize.width: width
-        sourceSize.height: height
+        // One binding, so the picture is drawn once, at its shown size. The engine converts the
+        // QSizeF of Qt.size to the QSize of sourceSize; the lint does not.
+        sourceSize: Qt.size(width, height) // qmllint disable type
     }
     WidgetText {
         anchors.centerIn: parent

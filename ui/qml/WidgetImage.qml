@@ -8,7 +8,8 @@ Image {
 
     objectName: widget
     source: w ? w.picture : ""
-    sourceSize.width: width
-    sourceSize.height: height
+    // One binding, so the picture is drawn once, at its shown size. The engine converts the
+    // QSizeF of Qt.size to the QSize of sourceSize; the lint does not.
+    sourceSize: Qt.size(width, height) // qmllint disable type
     smooth: true
 }
