@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "link/reconnect_backoff.hpp"
 #include "platform/network.hpp"
 
 namespace zr::bridge {
@@ -33,31 +34,41 @@ MosquittoClient::MosquittoClient(BrokerSettings settings, Handlers handlers)
   client_ = mosquitto_new(orNull(settings_.clientId), true, this);
   if (client_ == nullptr) throw std::runtime_error("cannot make an MQTT client");
   try {
-    check(mosquitto_int_option(client_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311),
-          "MQTT version");
-    // A command's acknowledgement and a state are small packets: held back for the broker's
-    // delayed ACK, each would wait tens of milliseconds.
-    check(mosquitto_int_option(client_, MOSQ_OPT_TCP_NODELAY, 1), "TCP_NODELAY");
-    if (!settings_.username.empty())
-      check(mosquitto_username_pw_set(client_, settings_.username.c_str(),
-                                      settings_.password ? settings_.password->c_str() : nullptr),
-            "user name");
-    if (!settings_.willTopic.empty())
-      check(mosquitto_will_set(client_, settings_.willTopic.c_str(), 7, "offline", kQos, true),
-            "last will");
-    if (settings_.tls) {
-      const bool noAuthority = settings_.caFile.empty() && settings_.caPath.empty();
-      check(mosquitto_tls_set(client_, orNull(settings_.caFile),
-                              noAuthority ? "/etc/ssl/certs" : orNull(settings_.caPath),
-                              orNull(settings_.certFile), orNull(settings_.keyFile), nullptr),
-            "TLS");
-      // The broker's certificate and name are checked; there is no way to turn that off.
-      check(mosquitto_tls_opts_set(client_, 1, nullptr, nullptr), "TLS options");
-    }
-    check(mosquitto_reconnect_delay_set(client_, 1, 30, true), "reconnect delay");
+    configure();
   } catch (...) {
     mosquitto_destroy(client_);
     throw;
+  }
+}
+
+MosquittoClient::~MosquittoClient() {
+  stop();
+  mosquitto_destroy(client_);
+}
+
+void MosquittoClient::configure() {
+  // The client's own thread runs the loop; publishes come from others.
+  check(mosquitto_threaded_set(client_, true), "MQTT threads");
+  check(mosquitto_int_option(client_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311),
+        "MQTT version");
+  // A command's acknowledgement and a state are small packets: held back for the broker's
+  // delayed ACK, each would wait tens of milliseconds.
+  check(mosquitto_int_option(client_, MOSQ_OPT_TCP_NODELAY, 1), "TCP_NODELAY");
+  if (!settings_.username.empty())
+    check(mosquitto_username_pw_set(client_, settings_.username.c_str(),
+                                    settings_.password ? settings_.password->c_str() : nullptr),
+          "user name");
+  if (!settings_.willTopic.empty())
+    check(mosquitto_will_set(client_, settings_.willTopic.c_str(), 7, "offline", kQos, true),
+          "last will");
+  if (settings_.tls) {
+    const bool noAuthority = settings_.caFile.empty() && settings_.caPath.empty();
+    check(mosquitto_tls_set(client_, orNull(settings_.caFile),
+                            noAuthority ? "/etc/ssl/certs" : orNull(settings_.caPath),
+                            orNull(settings_.certFile), orNull(settings_.keyFile), nullptr),
+          "TLS");
+    // The broker's certificate and name are checked; there is no way to turn that off.
+    check(mosquitto_tls_opts_set(client_, 1, nullptr, nullptr), "TLS options");
   }
   mosquitto_connect_callback_set(client_, &MosquittoClient::onConnect);
   mosquitto_disconnect_callback_set(client_, &MosquittoClient::onDisconnect);
@@ -66,24 +77,47 @@ MosquittoClient::MosquittoClient(BrokerSettings settings, Handlers handlers)
   mosquitto_log_callback_set(client_, &MosquittoClient::onLibraryLog);
 }
 
-MosquittoClient::~MosquittoClient() {
-  stop();
-  mosquitto_destroy(client_);
-}
-
 void MosquittoClient::start() {
   checkTarget(settings_.host);
-  // A broker that is not there yet is tried again by the library's thread.
-  const int code =
-      mosquitto_connect_async(client_, settings_.host.c_str(), settings_.port, settings_.keepalive);
-  if (code != MOSQ_ERR_SUCCESS)
-    handlers_.log(std::string("cannot reach the broker yet: ") +
-                  (code == MOSQ_ERR_ERRNO ? "connection failed" : mosquitto_strerror(code)));
-  check(mosquitto_loop_start(client_), "cannot start the MQTT thread");
-  started_ = true;
+  thread_ = std::thread([this] { run(); });
+}
+
+void MosquittoClient::run() {
+  ReconnectBackoff backoff;
+  bool first = true;
+  while (true) {
+    accepted_ = false;
+    const int code =
+        mosquitto_connect(client_, settings_.host.c_str(), settings_.port, settings_.keepalive);
+    if (code == MOSQ_ERR_SUCCESS) {
+      while (mosquitto_loop(client_, -1, 1) == MOSQ_ERR_SUCCESS) {
+        // A stop asked for while the connect was under way found nothing to disconnect.
+        if (stopping_) mosquitto_disconnect(client_);
+      }
+    } else if (first) {
+      handlers_.log(std::string("cannot reach the broker yet: ") +
+                    (code == MOSQ_ERR_ERRNO ? "connection failed" : mosquitto_strerror(code)));
+    }
+    first = false;
+    if (accepted_) backoff.reset();
+    std::unique_lock lock(mutex_);
+    connected_ = false;
+    if (wake_.wait_for(lock, backoff.next(), [this] { return stopping_.load(); })) return;
+    // The library would send what the last broker left unacknowledged ahead of the republish,
+    // "online" before the discovery; a new session starts with nothing queued.
+    try {
+      check(mosquitto_reinitialise(client_, orNull(settings_.clientId), true, this),
+            "cannot make the MQTT client anew");
+      configure();
+    } catch (const std::exception& e) {
+      handlers_.log(e.what());
+      return;
+    }
+  }
 }
 
 bool MosquittoClient::publish(const std::string& topic, const std::string& payload, bool retain) {
+  std::lock_guard lock(mutex_);
   // Held by the library until the broker is back, it would go out before the discovery that the
   // next connect publishes again.
   if (!connected_) return false;
@@ -95,9 +129,10 @@ bool MosquittoClient::publish(const std::string& topic, const std::string& paylo
 bool MosquittoClient::publishAndWait(const std::string& topic, const std::string& payload,
                                      bool retain, std::chrono::milliseconds wait) {
   int id = 0;
-  std::unique_lock lock(mutex_);
+  std::lock_guard client(mutex_);
   // The acknowledgement may come before mosquitto_publish returns, so the lock is held across it
   // and onPublish waits for it.
+  std::unique_lock lock(acknowledgedMutex_);
   if (mosquitto_publish(client_, &id, topic.c_str(), static_cast<int>(payload.size()),
                         payload.empty() ? nullptr : payload.data(), kQos,
                         retain) != MOSQ_ERR_SUCCESS)
@@ -109,10 +144,14 @@ bool MosquittoClient::publishAndWait(const std::string& topic, const std::string
 }
 
 void MosquittoClient::stop() {
-  if (!started_) return;
-  started_ = false;
-  mosquitto_disconnect(client_);
-  mosquitto_loop_stop(client_, false);
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    mosquitto_disconnect(client_);
+  }
+  wake_.notify_all();
+  thread_.join();
 }
 
 void MosquittoClient::onConnect(mosquitto* client, void* self, int code) {
@@ -122,6 +161,7 @@ void MosquittoClient::onConnect(mosquitto* client, void* self, int code) {
                      mosquitto_connack_string(code));
     return;
   }
+  me.accepted_ = true;
   me.handlers_.log("connected to the broker at " + me.settings_.host + ":" +
                    std::to_string(me.settings_.port));
   for (const auto& topic : me.handlers_.subscriptions())
@@ -139,7 +179,7 @@ void MosquittoClient::onDisconnect(mosquitto*, void* self, int code) {
 
 void MosquittoClient::onPublish(mosquitto*, void* self, int id) {
   auto& me = *static_cast<MosquittoClient*>(self);
-  std::lock_guard lock(me.mutex_);
+  std::lock_guard lock(me.acknowledgedMutex_);
   if (me.unacknowledged_.erase(id) > 0) me.published_.notify_all();
 }
 

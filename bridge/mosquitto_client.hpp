@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bridge/mqtt_port.hpp"
@@ -36,8 +37,9 @@ struct BrokerSettings {
   std::string willTopic;
 };
 
-// The broker through libmosquitto, on the library's own thread, which also reconnects (1 s,
-// doubling up to 30 s) after the broker went away. Every publish and subscription is QoS 1.
+// The broker through libmosquitto, on a thread of the client's own, which also reconnects (1 s,
+// doubling up to 30 s) after the broker went away. Every publish and subscription is QoS 1; each
+// connection is a clean session on both ends, so nothing published on one is sent on the next.
 class MosquittoClient final : public MqttPort {
  public:
   struct Handlers {
@@ -55,18 +57,22 @@ class MosquittoClient final : public MqttPort {
   MosquittoClient(const MosquittoClient&) = delete;
   MosquittoClient& operator=(const MosquittoClient&) = delete;
 
-  // Begins connecting and starts the library's thread. Throws NetworkError for a broker the
-  // loopback guard refuses.
+  // Starts the client's thread, which connects. Throws NetworkError for a broker the loopback
+  // guard refuses.
   void start();
   bool publish(const std::string& topic, const std::string& payload, bool retain) override;
   // Publishes and waits, at most `wait`, until the broker has taken it; for the last word before
   // a clean disconnect, which sends no will.
   bool publishAndWait(const std::string& topic, const std::string& payload, bool retain,
                       std::chrono::milliseconds wait);
-  // Disconnects and ends the library's thread.
+  // Disconnects and ends the client's thread.
   void stop();
 
  private:
+  // Settings and callbacks onto a client just made or made anew.
+  void configure();
+  // Connects, runs the library's loop while connected, and after a loss begins a new session.
+  void run();
   static void onConnect(mosquitto* client, void* self, int code);
   static void onDisconnect(mosquitto* client, void* self, int code);
   static void onPublish(mosquitto* client, void* self, int id);
@@ -76,12 +82,20 @@ class MosquittoClient final : public MqttPort {
   BrokerSettings settings_;
   Handlers handlers_;
   mosquitto* client_ = nullptr;
-  bool started_ = false;
+  std::thread thread_;
   // Between a connect and a loss: what is published meanwhile waits for the republish.
   std::atomic<bool> connected_ = false;
+  // The client's thread's own: the broker took the last connect.
+  bool accepted_ = false;
+  // Held by every call into client_ from another thread, and while client_ is made anew on the
+  // client's own.
   std::mutex mutex_;
+  // Apart from mutex_: the library calls onPublish holding a lock that configure() takes.
+  std::mutex acknowledgedMutex_;
   std::condition_variable published_;
   std::set<int> unacknowledged_;
+  std::condition_variable wake_;
+  std::atomic<bool> stopping_ = false;
 };
 
 }  // namespace zr::bridge

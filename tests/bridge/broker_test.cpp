@@ -48,6 +48,7 @@ class BridgeWithBroker : public ::testing::Test {
         "AUnitCutToFourZonesLosesTheOtherTwosEntities",
         "OverTlsOnlyABrokerItsAuthoritySignedIsSpokenTo",
         "UnderTheLoopbackGuardNothingElseIsTried",
+        "ANewBrokerGetsNothingTheLastOneLeftUnacknowledged",
     };
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (std::size_t i = 0; i < tests.size(); ++i)
@@ -280,6 +281,38 @@ TEST_F(BridgeWithBroker, ARestartedBrokerGetsEverythingAgain) {
   // And commands are taken again.
   ASSERT_TRUE(testing::publish(address, "zone-remote/1/1/power/set", "ON"));
   EXPECT_THAT(amp->commands(2s), ElementsAre("<11PR01"));
+}
+
+TEST_F(BridgeWithBroker, ANewBrokerGetsNothingTheLastOneLeftUnacknowledged) {
+  startBridge();
+  ASSERT_TRUE(online());
+  // The chain goes and comes back while the broker takes the bridge's "offline" and "online"
+  // without acknowledging them.
+  broker->freeze();
+  amp->stop();
+  amp->start();
+  ASSERT_TRUE(amp->next()) << "the bridge never asked the chain again";
+  std::this_thread::sleep_for(500ms);
+  // The bridge held still until a hub is subscribed to everything on the new broker.
+  bridge->kill(SIGSTOP);
+  broker->stop(SIGKILL);
+  broker->start();
+  Subscriber hub(address, "#");
+  // Retained, it reaches the hub however late its subscription lands.
+  ASSERT_TRUE(testing::publish(address, "hub/ready", "1", true));
+  ASSERT_TRUE(hub.waitFor("hub/ready 1"));
+  bridge->kill(SIGCONT);
+
+  // The new session starts with the discovery: no availability or state ahead of any config.
+  std::size_t configs = 0;
+  while (const auto line = hub.next(20s)) {
+    const std::string message = line->substr(2);
+    if (message.starts_with("zone-remote/availability ")) break;
+    if (message.starts_with("homeassistant/") && !message.ends_with(' ')) ++configs;
+    EXPECT_TRUE(message.starts_with("homeassistant/") || configs == 70u)
+        << message << " after " << configs << " configs";
+  }
+  EXPECT_EQ(configs, 70u);
 }
 
 TEST_F(BridgeWithBroker, AKilledBridgeLeavesItsWill) {

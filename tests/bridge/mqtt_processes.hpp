@@ -48,11 +48,13 @@ class Broker {
       throw std::runtime_error("the broker did not start: " + process_->errors());
     }
   }
-  void stop() {
-    process_->kill(SIGTERM);
+  void stop(int signal = SIGTERM) {
+    process_->kill(signal);
     process_->wait();
     process_.reset();
   }
+  // Still connected, it neither reads nor acknowledges anything until stopped with SIGKILL.
+  void freeze() { process_->kill(SIGSTOP); }
 
  private:
   std::string address_;
