@@ -15,10 +15,9 @@
 #include "bridge/bridge.hpp"
 #include "platform/asio_network.hpp"
 #include "recording_mqtt.hpp"
-#include "support/descriptors.hpp"
-#include "support/eventually.hpp"
 #include "support/heap_in_use.hpp"
 #include "support/hostile_behaviours.hpp"
+#include "support/nothing_left.hpp"
 
 namespace zr::bridge {
 namespace {
@@ -85,9 +84,7 @@ class BridgeFaults : public ::testing::TestWithParam<Row> {
 TEST_P(BridgeFaults, NoCrashBoundedNothingLeftNothingReportedThatDidNotHappen) {
   const Row& row = GetParam();
   const testing::HostileKind& kind = testing::hostileKind(row.name);
-  std::thread([] {}).join();
-  const long descriptorsBefore = testing::openDescriptors();
-  const long threadsBefore = testing::runningThreads();
+  const testing::Held held = testing::heldBefore();
   const std::size_t heapBefore = testing::heapInUse();
 
   auto device = std::make_unique<HostileDevice>(address(), kind.listening, kind.behaviour);
@@ -161,12 +158,7 @@ TEST_P(BridgeFaults, NoCrashBoundedNothingLeftNothingReportedThatDidNotHappen) {
   bridge.reset();
   network.reset();
   device.reset();
-  testing::eventually([&] {
-    return testing::openDescriptors() == descriptorsBefore &&
-           testing::runningThreads() == threadsBefore;
-  });
-  EXPECT_EQ(testing::openDescriptors(), descriptorsBefore);
-  EXPECT_EQ(testing::runningThreads(), threadsBefore);
+  EXPECT_TRUE(testing::nothingLeftSince(held));
   std::printf("%s: %zu commands sent, %zu states, heap +%zu KB\n", row.name, sent, states,
               (heapDuring > heapBefore ? heapDuring - heapBefore : 0) / 1024);
 }

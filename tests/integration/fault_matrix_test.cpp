@@ -11,17 +11,15 @@
 #include <memory>
 #include <numeric>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/asio_network.hpp"
 #include "platform/store.hpp"
 #include "protocol/line_framer.hpp"
-#include "support/descriptors.hpp"
-#include "support/eventually.hpp"
 #include "support/heap_in_use.hpp"
 #include "support/hostile_behaviours.hpp"
 #include "support/hostile_device.hpp"
+#include "support/nothing_left.hpp"
 #include "support/test_app.hpp"
 #include "support/vanishing_device.hpp"
 
@@ -119,10 +117,7 @@ TEST_P(FaultMatrix, NoCrashNoHangBoundedNothingLeftNoFailureTakenForSuccess) {
     if (const std::string why = testing::enterPrivateNetwork(); !why.empty())
       GTEST_SKIP() << row.name << " " << why;
   }
-  // A sanitizer's runtime starts a thread of its own with the first thread of the program.
-  std::thread([] {}).join();
-  const long descriptorsBefore = testing::openDescriptors();
-  const long threadsBefore = testing::runningThreads();
+  const testing::Held held = testing::heldBefore();
   const std::size_t heapBefore = testing::heapInUse();
 
   const testing::HostileKind& kind = row.device();
@@ -210,12 +205,7 @@ TEST_P(FaultMatrix, NoCrashNoHangBoundedNothingLeftNoFailureTakenForSuccess) {
   app.reset();
   network.reset();
   device.reset();
-  testing::eventually([&] {
-    return testing::openDescriptors() == descriptorsBefore &&
-           testing::runningThreads() == threadsBefore;
-  });
-  EXPECT_EQ(testing::openDescriptors(), descriptorsBefore);
-  EXPECT_EQ(testing::runningThreads(), threadsBefore);
+  EXPECT_TRUE(testing::nothingLeftSince(held));
   std::printf("%s: load %.2f s, longest frame %.3f s, device sent %zu bytes, heap +%zu KB\n",
               row.name, longestLoad.count(), longestFrame.count(), sent,
               (heapDuring > heapBefore ? heapDuring - heapBefore : 0) / 1024);
