@@ -102,6 +102,12 @@ class SimProcess : public testing::ChildProcess {
     return std::chrono::duration<double>(static_cast<double>(user + system) /
                                          static_cast<double>(::sysconf(_SC_CLK_TCK)));
   }
+  // Whether the process has ended; it is left to exitCode() to collect.
+  bool ended() const {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid != 0;
+  }
   // The exit code, or -1 if the process ended by a signal.
   int exitCode() {
     const int status = wait();
@@ -213,13 +219,20 @@ void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 class SimSignal : public ::testing::TestWithParam<SignalCase> {};
 
+// The signal comes once amp-sim has answered the client, so its loop runs with the session open
+// and a partial line read. A signal that comes right after it listens is caught as well, but
+// ThreadSanitizer's runtime loses one that lands while it prepares the thread's first wait.
 TEST_P(SimSignal, ExitsCleanlyWithAClientConnected) {
   const SignalCase& c = GetParam();
   SimProcess sim({"--bind", c.address});
   waitUntilListening(c.address);
   Client client(c.address);
+  client.send("?11\n");
+  ASSERT_EQ(client.readExactly(24), std::string(kZone11) + "\r\n");
   client.send("?1");
   sim.kill(c.number);
+  ASSERT_TRUE(testing::eventually([&] { return sim.ended(); }, std::chrono::seconds(10)))
+      << "amp-sim still runs 10 s after the signal";
   EXPECT_EQ(sim.exitCode(), 0);
   EXPECT_EQ(client.finish(), "");
 }
