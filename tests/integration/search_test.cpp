@@ -54,7 +54,9 @@ class SearchTest : public testing::SubnetAppTest, public ::testing::WithParamInt
     if (!GetParam().devices.empty()) devicesAt(GetParam().devices);
     if (!GetParam().silent.empty()) devicesAt(GetParam().silent, true);
     load();
-    app().frames(1);
+    // Scene start's unit refresh writes its two zone queries on whatever link is up when it
+    // runs: run it here, before the search, so it cannot land on a host the search looks at.
+    ASSERT_TRUE(until([&] { return !app().host.pending("partymode_ckck3f_play"); }));
   }
 };
 
