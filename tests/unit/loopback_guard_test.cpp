@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <netdb.h>
 #include <stdlib.h>
 
 #include <asio/io_context.hpp>
@@ -8,14 +9,16 @@
 #include <asio/read.hpp>
 #include <chrono>
 #include <functional>
-
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/asio_network.hpp"
 #include "platform/network.hpp"
+#include "sim/amp_server.hpp"
 #include "support/descriptors.hpp"
 #include "support/eventually.hpp"
+#include "support/own_hosts_file.hpp"
 
 namespace zr {
 namespace {
@@ -141,6 +144,85 @@ TEST_F(LoopbackGuardTest, LocalhostIsResolvedAndItsAddressReached) {
     asio::read(peer, asio::buffer(line));
     EXPECT_EQ(std::string(line, 4), "?11\n") << guard;
     link->close();
+  }
+}
+
+// The IPv4 address the system's resolver gives for `name`, as this thread sees /etc/hosts.
+std::optional<std::string> lookedUp(const std::string& name) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0) return std::nullopt;
+  char text[INET_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr, text,
+              sizeof text);
+  ::freeaddrinfo(found);
+  return text;
+}
+
+// What the guard checks is the address a name resolves to, not the name: each case runs with a
+// hosts file of its own, where "localhost" may name an address off loopback. The amplifier
+// listens on a loopback address other than 127.0.0.1, so only the hosts file leads there.
+TEST_F(LoopbackGuardTest, ANameIsCheckedByTheAddressItResolvesTo) {
+  if (!onlyLoopback()) GTEST_SKIP() << "interfaces beside loopback: no name is tried here";
+  constexpr const char* kAmplifier = "127.0.55.1";
+  sim::ServerOptions options;
+  options.addresses = {kAmplifier};
+  sim::AmpServerThread amplifier(options);
+  struct NameCase {
+    const char* what;
+    const char* guard;
+    std::string hosts;
+    std::string host;
+    std::string resolvesTo;
+    // The guard's message, or empty where the amplifier is reached.
+    std::string refused;
+  };
+  const NameCase kCases[] = {
+      {"localhost off loopback", "1", "10.1.2.3 localhost\n", "localhost", "10.1.2.3",
+       "refused by ZONE_REMOTE_LOOPBACK_ONLY: 10.1.2.3"},
+      {"localhost on another loopback address", "1", "127.0.55.1 localhost\n", "localhost",
+       kAmplifier, ""},
+      {"another name is not looked up, even one naming loopback", "1",
+       "127.0.55.1 amp.test localhost\n", "amp.test", kAmplifier,
+       "refused by ZONE_REMOTE_LOOPBACK_ONLY: amp.test"},
+      {"a name is looked up with the guard off", "0", "127.0.55.1 amp.test\n", "amp.test",
+       kAmplifier, ""},
+  };
+  for (const NameCase& name : kCases) {
+    SCOPED_TRACE(name.what);
+    setenv(kGuard, name.guard, 1);
+    std::optional<std::string> ignored;
+    const auto cannot = testing::withHostsFile(name.hosts, [&] {
+      if (lookedUp(name.host) != name.resolvesTo) {
+        ignored = "the resolver does not read this thread's /etc/hosts";
+        return;
+      }
+      const long before = openDescriptors();
+      AsioNetwork network;
+      auto probe = network.newProbeSocket();
+      if (!name.refused.empty()) {
+        EXPECT_EQ(errorText([&] { probe->beginConnect(name.host, 8080); }), name.refused);
+        EXPECT_FALSE(probe->completed());
+        EXPECT_EQ(errorText([&] { network.connect(name.host, 8080, 1.0); }), name.refused);
+        probe.reset();
+        EXPECT_EQ(openDescriptors(), before);
+        return;
+      }
+      probe->beginConnect(name.host, 8080);
+      ASSERT_TRUE(testing::eventually([&] { return probe->completed(); }));
+      EXPECT_NO_THROW(probe->finish());
+      probe->close();
+      const auto link = network.connect(name.host, 8080, 1.0);
+      link->writeAll("?11\n");
+      char reply = 0;
+      EXPECT_EQ(link->readSome(&reply, 1), 1u);
+      EXPECT_EQ(reply, '#');
+      link->close();
+    });
+    if (cannot) GTEST_SKIP() << "no hosts file of the test's own: " << *cannot;
+    if (ignored) GTEST_SKIP() << *ignored;
   }
 }
 
