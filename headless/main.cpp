@@ -1,14 +1,13 @@
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
-#include <memory>
 
 #include "driver.hpp"
 #include "platform/asio_network.hpp"
-#include "platform/clock.hpp"
 #include "platform/desktop_apps.hpp"
 #include "platform/sqlite_store.hpp"
 #include "scenes/scenes.hpp"
+#include "script_clock.hpp"
 #include "zone_remote/version.hpp"
 
 int main(int argc, char** argv) {
@@ -59,20 +58,16 @@ int main(int argc, char** argv) {
     zr::AsioNetwork network;
     if (!phoneAddress.empty()) network.setOwnAddresses({{phoneAddress, true}});
 
-    std::unique_ptr<zr::Clock> clock;
-    if (timeScale == 1)
-      clock = std::make_unique<zr::RealClock>();
-    else
-      clock = std::make_unique<zr::ScaledClock>(timeScale);
+    zr::ScriptClock clock(timeScale);
     zr::DebugLog log;
     if (store.notice()) log.write(*store.notice());
     // With no desktop here, starting an app and opening an address are only logged.
     zr::DesktopAppsAndLinks apps(
-        store, log, *clock,
+        store, log, clock,
         {[&log](const std::string& command) { log.write("start app: " + command); },
          [&log](const std::string& address) { log.write("open address: " + address); }});
     zr::AppWorld world{store, network, {}, apps, {}};
-    zr::Host host(*clock, log);
+    zr::Host host(clock, log);
     zr::registerScenes(host, world);
     host.loadScene(zr::kMainSceneIndex);
 
