@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/store.hpp"
+#include "script_clock.hpp"
 #include "script_syntax.hpp"
 #include "support/memory_app.hpp"
 
@@ -192,6 +197,62 @@ TEST_F(ScriptDriverTest, ADropdownTakesOnlyAWholeItemNumber) {
   EXPECT_EQ(app.widget<Dropdown>("zonepickS3").item(), 0);
   EXPECT_EQ(run("set zonepickS3 1\n"), 0) << errors();
   EXPECT_EQ(app.widget<Dropdown>("zonepickS3").item(), 1);
+}
+
+// A scene start's delayed call, frames at the frame rate and, on request, a stall of the script's
+// thread: what a loaded machine does to a script, on app time a hundred times real time.
+class Timeline : public Component {
+ public:
+  Timeline(Host& host, std::vector<std::string>& events) : host_(host), events_(events) {
+    expose("stall", [] { stall(); });
+    expose("stallInTheNextWait", [this] { host_.after(0.125, "stall", [] { stall(); }); });
+    expose("mark", [this] { record("mark"); });
+  }
+  void start() override {
+    host_.after(0.5, "refresh", [this] { record("refresh"); });
+  }
+  void frame() override { record("frame"); }
+  bool needsFrames() const override { return true; }
+
+ private:
+  // Two seconds of app time on the real clock.
+  static void stall() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+  void record(const char* what) {
+    char at[32];
+    std::snprintf(at, sizeof at, " %.3f", host_.clock().now());
+    events_.push_back(what + std::string(at));
+  }
+  Host& host_;
+  std::vector<std::string>& events_;
+};
+
+std::vector<std::string> timelineOf(const std::string& script) {
+  ScriptClock clock(100);
+  DebugLog log;
+  MemoryStore store;
+  std::vector<std::string> events;
+  Host host(clock, log);
+  host.registerScene(0, [&events](Host& h, int index) {
+    auto scene = std::make_unique<Scene>(index);
+    scene->add("timeline", std::make_shared<Timeline>(h, events));
+    return scene;
+  });
+  host.setDefaultComponent("timeline");
+  host.loadScene(0);
+  std::ostringstream out, errors;
+  std::istringstream in(script);
+  EXPECT_EQ(ScriptDriver(host, store, 8, out).run(in, errors), 0) << errors.str();
+  return events;
+}
+
+TEST(StalledScript, AStallNeitherCarriesAWaitPastItsEndNorMovesItsFrames) {
+  // Every frame of the waits at its own time, and the refresh due at 0.5 after the mark.
+  const std::vector<std::string> kTimeline = {"frame 0.000", "frame 0.125",  "frame 0.250",
+                                              "frame 0.375", "mark 0.375",   "frame 0.375",
+                                              "frame 0.500", "refresh 0.500"};
+  for (const char* stall : {"call stallInTheNextWait\n", "call stall\n"})
+    EXPECT_EQ(timelineOf(std::string(stall) + "wait 0.375\ncall mark\nwait 0.125\n"), kTimeline)
+        << stall;
 }
 
 }  // namespace
