@@ -259,51 +259,51 @@ Item {
     ShownSheet {
         anchors.fill: parent
         panel: "p1"
-        sourceComponent: TonePanel {}
+        source: "TonePanel.qml"
     }
     ShownSheet {
         anchors.fill: parent
         panel: "p2"
-        sourceComponent: SourcePanel {}
+        source: "SourcePanel.qml"
     }
     ShownSheet {
         anchors.fill: parent
         panel: "p3"
-        sourceComponent: RenamePanel {}
+        source: "RenamePanel.qml"
     }
     ShownSheet {
         anchors.fill: parent
         panel: "機器名稱面板"
-        sourceComponent: UnitNamesPanel {}
+        source: "UnitNamesPanel.qml"
     }
     ShownSheet {
         anchors.fill: parent
         panel: "連線名稱面板"
-        sourceComponent: SlotNamesPanel {}
+        source: "SlotNamesPanel.qml"
     }
     ShownSheet {
         anchors.fill: parent
         panel: "連線存取頁"
-        sourceComponent: SavedConnectionsSheet {}
+        source: "SavedConnectionsSheet.qml"
     }
     ShownSheet {
         anchors.fill: parent
         panel: "自動搜尋確認頁"
-        sourceComponent: SearchConfirmation {}
+        source: "SearchConfirmation.qml"
     }
     ShownSheet {
         anchors.fill: parent
         panel: "quickScanSheet"
-        sourceComponent: QuickScanSheet {}
+        source: "QuickScanSheet.qml"
     }
     ShownSheet {
         anchors.fill: parent
         panel: "allZonesSheet"
-        sourceComponent: AllZonesSheet {}
+        source: "AllZonesSheet.qml"
     }
     ShownSheet {
         anchors.fill: parent
         panel: "P3mobileIP"
-        sourceComponent: PhoneAddressPanel {}
+        source: "PhoneAddressPanel.qml"
     }
 }
