@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "controller/zone_range.hpp"
+#include "platform/display_text.hpp"
 #include "protocol/commands.hpp"
 #include "protocol/status_line.hpp"
 #include "settings/keys.hpp"
@@ -240,8 +241,9 @@ void AllZonesSheet::showRow(int k) {
   WidgetRegistry& w = widgets_;
   const bool listed = k <= count();
   const auto& zone = unit()[k - 1];
+  // Only shown here: the zone's own label keeps the whole name.
   w.get<Label>(row(kName, k))
-      .setText(listed ? w.get<Label>("Text_b" + std::to_string(k)).text() : "");
+      .setText(listed ? displayCopy(w.get<Label>("Text_b" + std::to_string(k)).text()) : "");
   std::string power, mute, volume, source;
   if (listed && zone) {
     power = zone->power == "1" ? "ON" : "OFF";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_text.hpp"
 #include "platform/widget_description.hpp"
 #include "scenes/scenes.hpp"
 #include "support/audio_app.hpp"
@@ -145,6 +146,22 @@ TEST_F(AllZonesTest, AFourZoneUnitListsFourAndAZoneThatDoesNotAnswerShowsUnknown
   EXPECT_EQ(lines(), (std::vector<std::string>{"?11", "?12", "?13", "?14"}));
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(app.text(Sheet::row(Sheet::kPower, k)), "?") << k;
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(app.text(Sheet::mark(k)), "") << k;
+}
+
+// A zone name of megabytes (a damaged store) is listed cut, as the screens show it, while the
+// zone's own label, which the rename panel and a dump read, keeps it whole.
+TEST_F(AllZonesTest, AVeryLongZoneNameIsListedCutAndKeptWholeByItsZone) {
+  const std::string name =
+      std::string(kMaxShownCharacters - 1, 'a') + "廳廳" + std::string(1 << 20, 'z');
+  store.write("min_bt12", name);
+  c().min_bt = 1;
+  app.frames(1);
+  ASSERT_EQ(call("open"), Outcome{});
+  app.runFor(1.5);
+  EXPECT_EQ(app.text("Text_b2"), name);
+  EXPECT_EQ(app.text(Sheet::row(Sheet::kName, 2)),
+            std::string(kMaxShownCharacters - 1, 'a') + "廳…");
+  EXPECT_EQ(app.text(Sheet::row(Sheet::kName, 3)), "Den");
 }
 
 // The live refresh of the selected zone keeps its row and mark true between the sheet's reads.
