@@ -224,11 +224,11 @@ void Bridge::dropPending(const std::string& why) {
 }
 
 void Bridge::publish(const std::string& topic, const std::string& payload, bool retain) {
-  {
-    // The broker is new: everything goes out again, discovery first, in publishAll.
-    std::lock_guard lock(mutex_);
-    if (republish_) return;
-  }
+  // Held while the client takes it: a connect told meanwhile waits, so this message belongs
+  // wholly to the connection before it (and is refused) or to one whose republish has run.
+  std::lock_guard lock(mutex_);
+  // The broker is new: everything goes out again, discovery first, in publishAll.
+  if (republish_) return;
   mqtt_.publish(topic, payload, retain);
 }
 

@@ -85,7 +85,7 @@ void MosquittoClient::start() {
 void MosquittoClient::run() {
   ReconnectBackoff backoff;
   bool first = true;
-  while (true) {
+  while (!stopping_) {
     accepted_ = false;
     const int code =
         mosquitto_connect(client_, settings_.host.c_str(), settings_.port, settings_.keepalive);
@@ -100,9 +100,12 @@ void MosquittoClient::run() {
     }
     first = false;
     if (accepted_) backoff.reset();
-    std::unique_lock lock(mutex_);
-    connected_ = false;
-    if (wake_.wait_for(lock, backoff.next(), [this] { return stopping_.load(); })) return;
+    {
+      std::unique_lock lock(mutex_);
+      // From here to the next connect no other thread calls into client_.
+      connected_ = false;
+      if (wake_.wait_for(lock, backoff.next(), [this] { return stopping_.load(); })) return;
+    }
     // The library would send what the last broker left unacknowledged ahead of the republish,
     // "online" before the discovery; a new session starts with nothing queued.
     try {
@@ -133,6 +136,7 @@ bool MosquittoClient::publishAndWait(const std::string& topic, const std::string
   // The acknowledgement may come before mosquitto_publish returns, so the lock is held across it
   // and onPublish waits for it.
   std::unique_lock lock(acknowledgedMutex_);
+  if (!connected_) return false;
   if (mosquitto_publish(client_, &id, topic.c_str(), static_cast<int>(payload.size()),
                         payload.empty() ? nullptr : payload.data(), kQos,
                         retain) != MOSQ_ERR_SUCCESS)
@@ -148,7 +152,8 @@ void MosquittoClient::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
-    mosquitto_disconnect(client_);
+    // Wakes the loop; a client not connected is the loop thread's to touch.
+    if (connected_) mosquitto_disconnect(client_);
   }
   wake_.notify_all();
   thread_.join();

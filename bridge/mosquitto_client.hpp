@@ -87,10 +87,10 @@ class MosquittoClient final : public MqttPort {
   std::atomic<bool> connected_ = false;
   // The client's thread's own: the broker took the last connect.
   bool accepted_ = false;
-  // Held by every call into client_ from another thread, and while client_ is made anew on the
-  // client's own.
+  // Held by every call into client_ from another thread, which makes it only while connected_;
+  // the client's thread clears connected_ under it before it makes client_ anew.
   std::mutex mutex_;
-  // Apart from mutex_: the library calls onPublish holding a lock that configure() takes.
+  // Apart from mutex_: the library calls onPublish holding its callback lock.
   std::mutex acknowledgedMutex_;
   std::condition_variable published_;
   std::set<int> unacknowledged_;

@@ -9,7 +9,8 @@ class MqttPort {
  public:
   virtual ~MqttPort() = default;
   // Hands a message to the client without waiting for the broker; QoS 1. False when it cannot
-  // take it now (no broker): what matters is published again once the broker is back.
+  // take it now (no broker): what matters is published again once the broker is back. The bridge
+  // calls it holding its own lock, so it must not wait for anything the bridge is told.
   virtual bool publish(const std::string& topic, const std::string& payload, bool retain) = 0;
 };
 
