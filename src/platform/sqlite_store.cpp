@@ -184,15 +184,21 @@ std::string SqliteStore::read(const std::string& key, const std::string& fallbac
 }
 
 std::optional<std::string> SqliteStore::find(const std::string& key) {
+  if (const auto known = known_.find(key); known != known_.end()) return known->second;
   sqlite3_stmt* statement = connection_.select.get();
   const ResetOnExit reset(statement);
   if (!bind(statement, 1, key)) throw error();
   const int code = sqlite3_step(statement);
-  if (code == SQLITE_DONE) return std::nullopt;
-  if (code != SQLITE_ROW) throw error();
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-  const int size = sqlite3_column_bytes(statement, 0);
-  return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(size));
+  std::optional<std::string> value;
+  if (code == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    const int size = sqlite3_column_bytes(statement, 0);
+    value = text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(size));
+  } else if (code != SQLITE_DONE) {
+    throw error();
+  }
+  known_.emplace(key, value);
+  return value;
 }
 
 void SqliteStore::write(const std::string& key, const std::string& value) {
@@ -205,6 +211,7 @@ void SqliteStore::write(const std::string& key, const std::string& value) {
     rollBack();
     throw failure;
   }
+  known_.insert_or_assign(key, value);
 }
 
 void SqliteStore::save() {
@@ -318,6 +325,8 @@ bool SqliteStore::bind(sqlite3_stmt* statement, int index, const std::string& te
 
 // Called after a failure has been captured; what a failed rollback would add is only noise.
 void SqliteStore::rollBack() {
+  // The writes since the last save are gone, and with them what was known of their keys.
+  known_.clear();
   if (sqlite3_get_autocommit(db()) == 0) {
     sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
   }

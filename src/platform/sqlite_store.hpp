@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/store.hpp"
@@ -14,7 +15,9 @@ struct sqlite3_stmt;
 namespace zr {
 
 // The settings store in one SQLite table. A write opens a transaction that the next save commits;
-// reads see pending writes, and closing the store commits what is still pending.
+// reads see pending writes, and closing the store commits what is still pending. A key once read or
+// written is answered from memory after that: the store is the file's only writer while it is
+// open, and a frame reads several keys, each of which would otherwise start a read transaction.
 //
 // A save is reported done only once it is in the file at the store's path: when that file was
 // removed or replaced while the app ran, the save writes every value the store holds into a fresh
@@ -93,6 +96,8 @@ class SqliteStore : public Store {
 
   std::string path_;
   Connection connection_;
+  // What each key read or written holds (empty: no value), as the connection would answer.
+  std::unordered_map<std::string, std::optional<std::string>> known_;
   std::optional<std::string> notice_;
   std::function<void(const std::string&)> tell_;
   // The user has been told that saves fail; told again only after one went through.

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,29 @@ std::uintmax_t sizeOr0(const std::string& path) {
   std::error_code absent;
   const auto size = fs::file_size(path, absent);
   return absent ? 0 : size;
+}
+
+TEST_F(SmallDiskTest, AWriteLostWithAFailedSaveIsNotReadBackAndTheOthersStay) {
+  fs::create_directory(folder_);
+  SqliteStore store(path_);
+  writeNames(store, 1, 6);
+  std::map<std::string, std::optional<std::string>> saved;
+  for (int zone = 1; zone <= 6; ++zone) saved[nameKey(zone)] = store.find(nameKey(zone));
+  fill(3 * 4096);
+  const std::string name(1000, 'n');
+  std::optional<std::string> lost;
+  for (int i = 0; i < 200 && !lost; ++i) {
+    const std::string key = nameKey(1 + i % 6);
+    store.write(key, name + std::to_string(i));
+    try {
+      store.save();
+      saved[key] = name + std::to_string(i);
+    } catch (const StoreError&) {
+      lost = key;
+    }
+  }
+  ASSERT_TRUE(lost) << "the disk never filled";
+  for (const auto& [key, value] : saved) EXPECT_EQ(store.find(key), value) << key;
 }
 
 TEST_F(SmallDiskTest, AfterTheDiskFillsAndSpaceReturnsSavesGoOnAndTheJournalStaysSmall) {
