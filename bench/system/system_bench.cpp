@@ -1,6 +1,8 @@
 // Zone Remote as a user runs it, measured: idle CPU and memory of the app (in a window and
 // offscreen), headless and amp-sim over a fixed window; press to wire for the app (clicks on a
-// zone button) and for headless; launch to the first zone query; the protocol's throughput;
+// zone button, in the process and through the X server) beside the same clicks on a bare window,
+// and for headless beside a process that only relays its input to the socket; launch to the
+// first zone query; the protocol's throughput;
 // the quick scan of a silent /24 beside nmap's connect scan (as root).
 // Each figure is printed beside its floor from the same run. Every socket stays on loopback.
 // Run it through scripts/bench.sh, which starts Xvfb for the window.
@@ -12,6 +14,7 @@
 #include <CLI/CLI.hpp>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -50,7 +53,9 @@ constexpr const char* kLaunchWindow = "127.0.90.21";
 constexpr const char* kLaunchOffscreen = "127.0.90.22";
 constexpr const char* kLaunchHeadless = "127.0.90.23";
 constexpr const char* kPress = "127.0.90.31";
+constexpr const char* kBareClick = "127.0.90.32";
 constexpr const char* kCall = "127.0.90.41";
+constexpr const char* kRelay = "127.0.90.42";
 constexpr const char* kBareSocket = "127.0.90.51";
 constexpr const char* kStatusLines = "127.0.90.61";
 
@@ -82,6 +87,40 @@ std::string format(const char* pattern, double a, double b = 0, double c = 0) {
   return text;
 }
 
+// A socket to port 8080 of `address`, sending at once like the app's.
+int connectTo(const char* address) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int on = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(8080);
+  inet_pton(AF_INET, address, &to.sin_addr);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
+    throw std::runtime_error(std::string("cannot reach the bench device at ") + address);
+  return fd;
+}
+
+// The floor of a click to the wire: one item filling a bare Qt Quick window, which writes its
+// line to the device as the button is released, as the app's zone buttons act on release.
+class ClickRelay : public QQuickItem {
+ public:
+  ClickRelay(QQuickItem* parent, int socket) : QQuickItem(parent), socket_(socket) {
+    setAcceptedMouseButtons(Qt::LeftButton);
+  }
+  void setLine(const std::string& line) { line_ = line + "\n"; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+  void mouseReleaseEvent(QMouseEvent*) override {
+    if (::write(socket_, line_.data(), line_.size()) < 0) std::perror("bare window");
+  }
+
+ private:
+  int socket_;
+  std::string line_;
+};
+
 struct Row {
   std::string figure, here, floor, goal;
 };
@@ -108,7 +147,9 @@ class Bench {
     std::cerr << "press to wire\n";
     floorLatency();
     press();
+    bareClick();
     call();
+    relay();
     std::cerr << "protocol\n";
     protocol();
     std::cerr << "quick scan\n";
@@ -261,15 +302,7 @@ class Bench {
   // One line from a bare socket to the same device: what the wire itself costs.
   void floorLatency() {
     StampingDevice device({kBareSocket});
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int on = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(8080);
-    inet_pton(AF_INET, kBareSocket, &to.sin_addr);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
-      throw std::runtime_error("cannot reach the bench device");
+    const int fd = connectTo(kBareSocket);
     static constexpr char kQuery[] = "?11\n\r\n";
     for (int i = 0; i < s_.presses; ++i) {
       const auto start = Clock::now();
@@ -305,31 +338,63 @@ class Bench {
     if (!device.arrival(kPress, "?11", Clock::now() - 1h, 10s))
       throw std::runtime_error("the app did not link to the bench device");
     spin(1500ms);
-    clicks(window, device, press_,
+    const auto zoneButton = [&](int zone) {
+      const QString name = QStringLiteral("b%1_button").arg(zone);
+      QQuickItem* button = find(window->contentItem(), name);
+      if (!button) throw std::runtime_error("no " + name.toStdString());
+      return button->mapToScene({button->width() / 2, button->height() / 2}).toPoint();
+    };
+    clicks(device, kPress, press_, zoneButton,
            [&](QPoint centre) { QTest::mouseClick(window, Qt::LeftButton, {}, centre); });
     if (!s_.display) return;
     XTestPointer pointer;
     clicks(
-        window, device, xPress_, [&](QPoint) { pointer.click(); },
+        device, kPress, xPress_, zoneButton, [&](QPoint) { pointer.click(); },
         [&](QPoint centre) {
           const QPoint at = window->mapToGlobal(centre);
           pointer.moveTo(at.x(), at.y());
         });
   }
 
-  // Clicks zones 2 to 6 in turn with `click`, after `aim` at the button's centre, and times each
-  // from the click to its query on the wire.
-  template <class Click, class Aim = void (*)(QPoint)>
+  // The same clicks through the X server on a bare window of the app's size.
+  void bareClick() {
+    if (!s_.display) return;
+    StampingDevice device({kBareClick});
+    const int fd = connectTo(kBareClick);
+    {
+      QQuickWindow window;
+      window.resize(390, 844);
+      ClickRelay relay(window.contentItem(), fd);
+      relay.setSize(window.size());
+      window.show();
+      if (!QTest::qWaitForWindowExposed(&window))
+        throw std::runtime_error("the bare window did not open");
+      spin(500ms);
+      XTestPointer pointer;
+      clicks(
+          device, kBareClick, xBare_,
+          [&](int zone) {
+            relay.setLine("?1" + std::to_string(zone));
+            return QPoint(window.width() / 2, window.height() / 2);
+          },
+          [&](QPoint) { pointer.click(); },
+          [&](QPoint centre) {
+            const QPoint at = window.mapToGlobal(centre);
+            pointer.moveTo(at.x(), at.y());
+          });
+    }
+    close(fd);
+  }
+
+  // Clicks zones 2 to 6 in turn with `click`, after `aim` at the `target` of each zone, and
+  // times each from the click to its query on the wire at `address`.
+  template <class Target, class Click, class Aim = void (*)(QPoint)>
   void clicks(
-      QQuickWindow* window, StampingDevice& device, std::vector<double>& times, Click click,
-      Aim aim = [](QPoint) {}) {
+      StampingDevice& device, const char* address, std::vector<double>& times, Target target,
+      Click click, Aim aim = [](QPoint) {}) {
     for (int i = 0; i < s_.presses; ++i) {
       const int zone = 2 + i % 5;
-      const QString name = QStringLiteral("b%1_button").arg(zone);
-      QQuickItem* button = find(window->contentItem(), name);
-      if (!button) throw std::runtime_error("no " + name.toStdString());
-      const QPoint centre =
-          button->mapToScene({button->width() / 2, button->height() / 2}).toPoint();
+      const QPoint centre = target(zone);
       aim(centre);
       // The pointer's move is handled, and anything it shows drawn, before the click.
       spin(50ms);
@@ -337,16 +402,19 @@ class Bench {
       Clock::time_point start;
       std::optional<Clock::time_point> at;
       QEventLoop loop;
-      QTimer poll;
-      QObject::connect(&poll, &QTimer::timeout, [&] {
-        if ((at = device.arrived(kPress, line, start)) || Clock::now() - start > 2s) loop.quit();
-      });
+      std::thread waiter;
       QTimer::singleShot(0, &loop, [&] {
         start = Clock::now();
         click(centre);
-        poll.start(1);
+        // Waited for on a thread of its own: the main thread is the app's alone, as it is when a
+        // user clicks, and wakes for nothing of the bench's until the line is on the wire.
+        waiter = std::thread([&, start] {
+          at = device.arrival(address, line, start, 2s);
+          QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
       });
       loop.exec();
+      waiter.join();
       if (at) times.push_back(milliseconds(*at - start));
       spin(200ms);
     }
@@ -365,6 +433,26 @@ class Bench {
       child.write("call b" + std::to_string(zone) + "_button\nwait 0.3\n");
       if (auto at = device.arrival(kCall, "?1" + std::to_string(zone), start, 3s))
         call_.push_back(milliseconds(*at - start));
+      std::this_thread::sleep_for(500ms);
+    }
+  }
+
+  // The same lines, at the same pace, through a process that only relays its standard input to
+  // the socket: what waking a process on a pipe and then the device costs.
+  void relay() {
+    StampingDevice device({kRelay});
+    ChildProcess child({program("pipe_relay").string(), kRelay}, env({}), true);
+    // The relay is linked once its first line is through; that line is not timed.
+    child.write("?11\n");
+    if (!device.arrival(kRelay, "?11", Clock::now() - 1h, 10s))
+      throw std::runtime_error("pipe_relay did not reach the bench device");
+    std::this_thread::sleep_for(500ms);
+    for (int i = 0; i < s_.presses; ++i) {
+      const std::string line = "?1" + std::to_string(2 + i % 5);
+      const auto start = Clock::now();
+      child.write(line + "\n");
+      if (auto at = device.arrival(kRelay, line, start, 3s))
+        relay_.push_back(milliseconds(*at - start));
       std::this_thread::sleep_for(500ms);
     }
   }
@@ -452,10 +540,15 @@ class Bench {
         {"RSS, `zone-remote-headless`", rss("headless"), "", ""},
         {"RSS, `amp-sim`", rss("amp-sim"), "", ""},
         {"press → wire, app in a window, a click through the X server (XTest)", latency(xPress_),
-         "in-process click: " + latency(press_), "median ≤ 1 ms"},
+         "bare Qt Quick window, the same clicks: " + latency(xBare_) +
+             "; in-process click: " + latency(press_),
+         "median ≤ 1 ms"},
         {"press → wire, app in a window, an in-process click", latency(press_), bareSocket,
          "median ≤ 2 ms, max ≤ 5 ms"},
-        {"`call` → wire, headless", latency(call_), bareSocket, "≤ 2 ms"},
+        {"`call` → wire, headless", latency(call_),
+         "a process relaying its standard input to the socket: " + latency(relay_) + "; " +
+             bareSocket,
+         "≤ 2 ms"},
         {"launch → first zone query, app in a window", latency(launch_["window"]),
          "headless: " + latency(launch_["headless"]), "≤ 80 ms"},
         {"launch → first zone query, app offscreen", latency(launch_["offscreen"]),
@@ -488,7 +581,7 @@ class Bench {
   std::map<std::string, std::vector<double>> cpu_, rss_, launch_;
   // By rate: CPU seconds of the app and lines sent over the window.
   std::map<int, std::pair<double, double>> lineCpu_;
-  std::vector<double> socket_, press_, xPress_, call_;
+  std::vector<double> socket_, press_, xPress_, xBare_, call_, relay_;
   double cut_ = 0, frameBytes_ = 0, frameLines_ = 0;
   std::optional<double> scan_, nmap_;
   double scanDevices_ = 0, placedDevices_ = 0;
