@@ -1,6 +1,11 @@
 #include "controller/control_v1.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <utility>
+
+#include "settings/keys.hpp"
 
 namespace zr {
 
@@ -94,6 +99,15 @@ const std::pair<const char*, Method> kOperations[] = {
     {"延遲重新連線", &control_v1::延遲重新連線},
 };
 
+// Milliseconds as stored, at most a second; anything else is off.
+std::chrono::milliseconds storedLineGather(Store& store) {
+  const std::string text = store.read(settings::kLineGather, settings::kLineGatherDefault);
+  int ms = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
+  if (error != std::errc() || end != text.data() + text.size() || ms < 0) return {};
+  return std::chrono::milliseconds(std::min(ms, 1000));
+}
+
 }  // namespace
 
 control_v1::control_v1(control_v1_statics& s, ControllerServices services, WidgetRegistry& widgets)
@@ -106,7 +120,8 @@ control_v1::control_v1(control_v1_statics& s, ControllerServices services, Widge
       // clang-format on
       link_(s.stateLock, services.network, services.host.clock()),
       services_(services),
-      widgets_(widgets) {
+      widgets_(widgets),
+      lineGather_(storedLineGather(services.store)) {
   for (const auto& [name, method] : kOperations)
     expose(name, [this, m = method, gated = needsDevice(name)] {
       if (gated) requireLink();

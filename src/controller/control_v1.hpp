@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -396,6 +397,8 @@ class control_v1 : public Component,
 
   ControllerServices services_;
   WidgetRegistry& widgets_;
+  // How long the reader may gather lines that stream in (Link::gatherStreams); zero: never.
+  const std::chrono::milliseconds lineGather_;
   // The zone and unit-wide requests as the last linked frame left them: one raised since then
   // is due a frame, whatever its value.
   int zoneRequestSeen_ = 0;

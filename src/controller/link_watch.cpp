@@ -51,6 +51,11 @@ bool LinkWatch::answeredBy(std::uint64_t statusLines) const {
   return query && statusLines == query->linesBefore + 1;
 }
 
+bool LinkWatch::waiting() const {
+  const std::optional<Query> query = query_.get();
+  return query && statusLines_.get() <= query->linesBefore;
+}
+
 bool LinkWatch::sameLink(const std::weak_ptr<Link>& a, const std::shared_ptr<Link>& b) {
   return !a.owner_before(b) && !b.owner_before(a);
 }

@@ -44,6 +44,8 @@ class LinkWatch {
   // Any thread: the status line that made the count `statusLines` is the first since the
   // latest noted query, so it answers every query waiting and turns the link up.
   bool answeredBy(std::uint64_t statusLines) const;
+  // Any thread: the latest noted query has had no status line yet.
+  bool waiting() const;
 
  private:
   struct Query {

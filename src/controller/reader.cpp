@@ -5,21 +5,31 @@ namespace zr {
 
 // Ends with the link: the device closed it, it failed, or it was closed from here.
 void control_v1::readData(Link& current) {
+  const bool gathering = lineGather_.count() > 0;
+  // Nothing gathers a line while a claim or a zone query waits for one.
+  current.gatherStreams(lineGather_,
+                        [this] { return statusClaim.pending() || linkWatch_.waiting(); });
+  DebugLog& debugLog = services_.host.log();
   while (const auto line = current.readLine()) {
     try {
       // A claimed status line answers a query the cache never asked.
       if (statusClaim.pending() && !protocol::cutStatusLine(*line).empty() &&
           statusClaim.takes(*line)) {
         services_.host.wake();
-        continue;
+      } else {
+        // Decisions and refreshes read the cache at their own time; a frame is needed only for
+        // the first answer to a query, which the link strip and any waiting query see.
+        const StatusTaken taken = status_.take(*line, [&] {
+          const std::string logged = "readData_rx:" + *line;
+          gathering ? debugLog.hold(logged) : debugLog.write(logged);
+        });
+        if (taken.status && linkWatch_.answeredBy(taken.count)) services_.host.wake();
       }
-      // Decisions and refreshes read the cache at their own time; a frame is needed only for
-      // the first answer to a query, which the link strip and any waiting query see.
-      const StatusTaken taken = status_.take(*line, [&] { log("readData_rx:" + *line); });
-      if (taken.status && linkWatch_.answeredBy(taken.count)) services_.host.wake();
     } catch (const std::exception&) {
       // A line that cannot be handled is skipped; the next one may be fine.
     }
+    // The lines read together are logged together, before the reader waits again.
+    if (gathering && !current.lineReady()) debugLog.flush();
   }
 }
 

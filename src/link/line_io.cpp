@@ -14,11 +14,17 @@ void LineWriter::send(std::string_view text) {
 
 std::optional<std::string> LineReader::readLine() {
   std::lock_guard lock(mutex_);
-  std::array<char, 1024> buffer{};
+  // Room for the lines a gathering wait lets pile up.
+  std::array<char, 4096> buffer{};
   while (true) {
     if (auto line = framer_.next()) return std::string(*line);
     if (ended_) return std::nullopt;
+    restWhileStreaming();
     std::size_t n = stream_->readSome(buffer.data(), buffer.size());
+    if (n > 0 && span_.count() > 0) {
+      readBefore_ = lastRead_;
+      lastRead_ = now_();
+    }
     if (n == 0) {
       ended_ = true;
       if (auto rest = framer_.finish()) return std::string(*rest);
@@ -26,6 +32,36 @@ std::optional<std::string> LineReader::readLine() {
     }
     framer_.feed(std::string_view(buffer.data(), n));
   }
+}
+
+bool LineReader::lineReady() {
+  std::lock_guard lock(mutex_);
+  return framer_.ready();
+}
+
+void LineReader::gather(std::chrono::milliseconds span, std::function<bool()> waitedFor) {
+  std::lock_guard lock(mutex_);
+  span_ = span;
+  waitedFor_ = std::move(waitedFor);
+}
+
+void LineReader::interrupt() {
+  {
+    std::lock_guard lock(restMutex_);
+    ++interruptions_;
+  }
+  restEnds_.notify_all();
+}
+
+void LineReader::restWhileStreaming() {
+  if (!lastRead_ || !readBefore_ || *lastRead_ - *readBefore_ >= 2 * span_) return;
+  std::unique_lock lock(restMutex_);
+  // Counted before asking: an interruption after this point ends the wait.
+  const std::uint64_t seen = interruptions_;
+  lock.unlock();
+  if (waitedFor_ && waitedFor_()) return;
+  lock.lock();
+  restEnds_.wait_until(lock, *lastRead_ + span_, [&] { return interruptions_ != seen; });
 }
 
 }  // namespace zr

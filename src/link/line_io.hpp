@@ -1,6 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,17 +33,46 @@ class LineWriter {
 };
 
 // Reads lines from a link; one caller at a time reads one whole line.
+//
+// Lines that stream in may be read together: once gathering is on, a read that follows the
+// previous one by less than twice the gathering span starts a span after it, unless something
+// waits for a line, so a wake takes every line that came meanwhile. The first read after a
+// quiet spell never waits, and `interrupt` ends a wait at once.
 class LineReader {
  public:
-  explicit LineReader(std::shared_ptr<ByteStream> stream) : stream_(std::move(stream)) {}
+  using TimePoint = std::chrono::steady_clock::time_point;
+  using Now = TimePoint (*)();
+
+  explicit LineReader(std::shared_ptr<ByteStream> stream, Now now = &std::chrono::steady_clock::now)
+      : stream_(std::move(stream)), now_(now) {}
   // The next line; nullopt once the stream has ended or was closed.
   std::optional<std::string> readLine();
+  // A line has been read from the stream and not handed out yet.
+  bool lineReady();
+
+  // Before the first read. `waitedFor` is asked just before each wait; true reads at once.
+  // A zero span turns gathering off.
+  void gather(std::chrono::milliseconds span, std::function<bool()> waitedFor);
+  // Any thread: a wait in progress, or one about to begin, ends at once.
+  void interrupt();
 
  private:
+  // Waits before the next read while lines stream in and nothing waits for one.
+  void restWhileStreaming();
+
   std::mutex mutex_;
   std::shared_ptr<ByteStream> stream_;
   protocol::LineFramer framer_;
   bool ended_ = false;
+  const Now now_;
+  std::chrono::milliseconds span_{0};
+  std::function<bool()> waitedFor_;
+  // The times of the last two reads that brought bytes.
+  std::optional<TimePoint> lastRead_, readBefore_;
+
+  std::mutex restMutex_;
+  std::condition_variable restEnds_;
+  std::uint64_t interruptions_ = 0;
 };
 
 }  // namespace zr

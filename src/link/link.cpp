@@ -17,8 +17,8 @@ std::shared_ptr<Link> Link::open(Network& network, const std::string& host, int 
 
 Link::Link(std::shared_ptr<ByteStream> stream)
     : stream_(std::move(stream)),
-      writer_(stream_, kWriteDeadline, [this](const std::string& reason) { end(reason); }),
-      reader_(stream_) {}
+      reader_(stream_),
+      writer_(stream_, kWriteDeadline, [this](const std::string& reason) { end(reason); }) {}
 
 Link::~Link() {
   shutDown(kClosedHere);
@@ -30,7 +30,11 @@ Link::~Link() {
     thread_.join();
 }
 
-void Link::send(std::string_view text) { writer_.send(text); }
+void Link::send(std::string_view text) {
+  writer_.send(text);
+  // It may ask for an answer: the reader must not sit on it.
+  reader_.interrupt();
+}
 
 std::optional<std::string> Link::readLine() {
   try {
@@ -52,6 +56,7 @@ void Link::shutDown(const std::string& reason) {
   noteEnd(reason);
   writer_.close();
   stream_->close();
+  reader_.interrupt();
 }
 
 void Link::end(const std::string& reason) {
@@ -62,6 +67,7 @@ void Link::end(const std::string& reason) {
   writer_.close();
   reading_ = false;
   stream_->close();
+  reader_.interrupt();
 }
 
 void Link::noteEnd(const std::string& reason) {

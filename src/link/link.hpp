@@ -43,6 +43,15 @@ class Link {
   // For the reader thread: the next line, or nullopt once the link has ended, failed or was
   // closed; by then `reading` is false and every send fails.
   std::optional<std::string> readLine();
+  // For the reader thread: a line has been read and waits for `readLine`, which then does not
+  // wait.
+  bool lineReady() { return reader_.lineReady(); }
+  // For the reader thread, before its first read: lines that stream in are read together, a
+  // read waiting up to `span` while `waitedFor` says nothing waits for a line (LineReader). A
+  // send or the link's end cuts the wait short.
+  void gatherStreams(std::chrono::milliseconds span, std::function<bool()> waitedFor) {
+    reader_.gather(span, std::move(waitedFor));
+  }
   // Shuts the link down, which wakes a read blocked on it, and joins the reader. On the reader's
   // own thread it cannot join; the reader then ends as soon as its body returns.
   void close();
@@ -69,8 +78,9 @@ class Link {
   mutable std::mutex reasonMutex_;
   std::string endReason_;
   std::atomic<bool> reading_ = true;
-  LineWriter writer_;
+  // Before the writer, for the same reason: ending the link interrupts the reader.
   LineReader reader_;
+  LineWriter writer_;
   std::atomic<std::thread::id> readerId_;
   std::mutex joinMutex_;
   std::thread thread_;

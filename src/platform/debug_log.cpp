@@ -26,16 +26,31 @@ std::string DebugLog::bounded(const std::string& line) {
   return line.substr(0, cut) + " [cut, " + std::to_string(line.size()) + " bytes in all]";
 }
 
+DebugLog::~DebugLog() { flush(); }
+
 void DebugLog::write(const std::string& line) {
-  std::string kept = bounded(line);
   std::lock_guard lock(mutex_);
+  add(line, true);
+}
+
+void DebugLog::hold(const std::string& line) {
+  std::lock_guard lock(mutex_);
+  add(line, false);
+}
+
+void DebugLog::flush() {
+  std::lock_guard lock(mutex_);
+  flushHeld();
+}
+
+void DebugLog::add(const std::string& line, bool now) {
+  std::string kept = bounded(line);
   if (file_.is_open()) writeFile(kept);
   if (stderr_) {
-    // One write: cerr flushes after every insertion, and the reader logs every status line.
-    kept += '\n';
-    std::cerr << kept;
-    kept.pop_back();
+    heldStderr_ += kept;
+    heldStderr_ += '\n';
   }
+  if (now) flushHeld();
   // Queued last, so the line moves in instead of being copied once more.
   if (!keep_) return;
   pendingBytes_ += kept.size();
@@ -47,6 +62,14 @@ void DebugLog::write(const std::string& line) {
   }
 }
 
+// One write each: cerr flushes after every insertion, and the reader logs every status line.
+void DebugLog::flushHeld() {
+  if (file_.is_open()) file_.flush();
+  if (heldStderr_.empty()) return;
+  std::cerr << heldStderr_;
+  heldStderr_.clear();
+}
+
 void DebugLog::writeFile(const std::string& line) {
   if (fileSize_ > 0 && fileSize_ + line.size() + 1 > fileBytes_) {
     file_.close();
@@ -56,7 +79,7 @@ void DebugLog::writeFile(const std::string& line) {
     fileSize_ = 0;
     if (!file_.is_open()) return;
   }
-  file_ << line << '\n' << std::flush;
+  file_ << line << '\n';
   fileSize_ += line.size() + 1;
 }
 

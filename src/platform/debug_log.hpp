@@ -33,6 +33,13 @@ class DebugLog {
   explicit DebugLog(const Sinks& sinks);
 
   void write(const std::string& line);
+  // Like write, but the line reaches the file and stderr only with the next write or flush, in
+  // the same order: a thread that logs many lines at once writes them together, and flushes
+  // before it waits.
+  void hold(const std::string& line);
+  void flush();
+  // Writes what is held.
+  ~DebugLog();
   // Lines written since the previous call. If the oldest of them had to be dropped, the first
   // line says how many.
   std::vector<std::string> take();
@@ -41,7 +48,10 @@ class DebugLog {
   static std::string bounded(const std::string& line);
 
  private:
+  // Under the lock: `line` to every sink, the file and stderr written only if `now`.
+  void add(const std::string& line, bool now);
   void writeFile(const std::string& line);
+  void flushHeld();
   // The log's file, made private to the user if it is new.
   void openFile(std::ios::openmode mode);
 
@@ -54,6 +64,8 @@ class DebugLog {
   std::size_t fileSize_ = 0;
   std::size_t fileBytes_ = kFileBytes;
   bool stderr_ = false;
+  // Lines for stderr not written yet, each with its LF.
+  std::string heldStderr_;
   bool keep_ = true;
 };
 

@@ -46,6 +46,11 @@ inline constexpr const char* kVolumeLimitDefault = "00";
 inline constexpr const char* kLiveRefresh = "live_refresh";
 inline constexpr const char* kLiveRefreshDefault = "2";
 
+// Milliseconds the reader may wait before a read while status lines stream in that nothing
+// waits for, so it takes them in one wake; "0" reads each line as it comes.
+inline constexpr const char* kLineGather = "line_gather_ms";
+inline constexpr const char* kLineGatherDefault = "100";
+
 // Names per device address: of units "1" to "3" and of result slots 1 to 3.
 std::string unitNameKey(std::string_view address, int unit);
 std::string unitNameDefault(int unit);  // "MASTER", "SLAVE 1", "SLAVE 2"
