@@ -18,8 +18,10 @@ class MemoryAppTest : public ::testing::Test {
 
   MemoryAppTest() {
     network.setOwnAddresses({{"127.0.0.1", true}, {kPhone, true}});
-    // Tests of the described behaviour see no live refresh; its own tests switch it on.
+    // Tests of the described behaviour see no live refresh and no gathering of lines; their own
+    // tests switch them on.
     store.write("live_refresh", "0");
+    store.write("line_gather_ms", "0");
     app.beforeFrame = [this] { clock.advance(TestApp::kFrame); };
     app.afterFrame = [this] { network.settle(); };
   }

@@ -112,6 +112,34 @@ TEST_F(DebugLogTest, TheFileRotatesBeforeALineWouldPassItsSizeAndKeepsCountingAf
   EXPECT_EQ(fileBytes(path_), lines(121, 121));
 }
 
+// Held lines wait for the next write or flush, or the log's end, and then reach the file and
+// stderr in the order they were given, interleaved with the lines written.
+TEST_F(DebugLogTest, HeldLinesGoOutWithTheNextWriteOrFlushInOrder) {
+  ::testing::internal::CaptureStderr();
+  std::vector<std::string> file;
+  std::vector<std::string> taken;
+  {
+    DebugLog log(DebugLog::Sinks{path_.string(), true, true});
+    log.hold("readData_rx:1");
+    log.hold("readData_rx:2");
+    file.push_back(fileBytes(path_));
+    log.write("Connect !");
+    file.push_back(fileBytes(path_));
+    log.hold("readData_rx:3");
+    log.flush();
+    file.push_back(fileBytes(path_));
+    log.hold("readData_rx:4");
+    taken = log.take();
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string all = "readData_rx:1\nreadData_rx:2\nConnect !\nreadData_rx:3\nreadData_rx:4\n";
+  EXPECT_EQ(file, (std::vector<std::string>{"", all.substr(0, 38), all.substr(0, 52)}));
+  EXPECT_EQ(fileBytes(path_), all);
+  EXPECT_EQ(err, all);
+  EXPECT_EQ(taken, (std::vector<std::string>{"readData_rx:1", "readData_rx:2", "Connect !",
+                                             "readData_rx:3", "readData_rx:4"}));
+}
+
 TEST_F(DebugLogTest, OnlyItsUserMayReadEitherFileWhateverTheUmask) {
   const mode_t before = ::umask(0);
   {

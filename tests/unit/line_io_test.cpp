@@ -3,11 +3,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <string_view>
 #include <thread>
 
 #include "link/line_io.hpp"
+#include "link/link.hpp"
+#include "support/memory_network.hpp"
 
 namespace zr {
 namespace {
@@ -132,6 +135,127 @@ TEST(LineReader, FramesPiecesAndEndsWithTheUnterminatedRest) {
   while (auto line = reader.readLine()) lines.push_back(*line);
   EXPECT_EQ(lines, (std::vector<std::string>{"#>11", "OK", "", "tail"}));
   EXPECT_EQ(reader.readLine(), std::nullopt);
+}
+
+using std::chrono::milliseconds;
+
+// Time as the reader sees it: each scripted read moves it to the piece's arrival. It stays long
+// past on the steady clock, so a wait the reader begins ends at once and only its asking counts.
+LineReader::TimePoint scriptedNow;
+LineReader::TimePoint now() { return scriptedNow; }
+
+// Hands out one piece per read at its arrival time and notes, for each read, how often the
+// reader had asked whether anything waits for a line, which it does just before a wait.
+class TimedStream : public ByteStream {
+ public:
+  struct Piece {
+    int arrivesMs;
+    std::string bytes;
+  };
+  explicit TimedStream(std::deque<Piece> pieces) : pieces_(std::move(pieces)) {}
+  std::size_t readSome(char* buffer, std::size_t size) override {
+    asksBeforeRead.push_back(asks);
+    if (pieces_.empty()) return 0;
+    const Piece piece = pieces_.front();
+    pieces_.pop_front();
+    scriptedNow = LineReader::TimePoint{} + milliseconds(piece.arrivesMs);
+    return piece.bytes.copy(buffer, size);
+  }
+  void writeAll(std::string_view) override {}
+  void close() override {}
+  int asks = 0;
+  std::vector<int> asksBeforeRead;
+
+ private:
+  std::deque<Piece> pieces_;
+};
+
+// Lines that stream in are read together; the first read after a quiet spell of twice the span
+// never waits, and a zero span never does.
+TEST(LineReader, WaitsBeforeAReadOnlyWhileLinesStreamIn) {
+  const std::string line = "#>11000100002512100805\r\n";
+  struct Case {
+    const char* name;
+    int spanMs;
+    std::vector<int> arrivals;
+    // For each read, the last one finding the stream's end: whether the reader asked first.
+    std::vector<bool> askedBefore;
+  };
+  const std::vector<Case> kCases = {
+      {"a stream, a quiet spell, a stream",
+       100,
+       {0, 10, 20, 30, 500, 510, 520},
+       {false, false, true, true, true, false, true, true}},
+      {"one line after a quiet spell", 100, {0, 1000, 2000}, {false, false, false, false}},
+      {"lines just twice the span apart",
+       50,
+       {0, 100, 200, 299, 300},
+       {false, false, false, false, true, true}},
+      {"gathering off", 0, {0, 1, 2, 3}, {false, false, false, false, false}},
+  };
+  for (const auto& c : kCases) {
+    std::deque<TimedStream::Piece> pieces;
+    for (std::size_t i = 0; i < c.arrivals.size(); ++i)
+      pieces.push_back({c.arrivals[i], line + std::to_string(i) + "\r\n"});
+    auto stream = std::make_shared<TimedStream>(pieces);
+    LineReader reader(stream, &now);
+    reader.gather(milliseconds(c.spanMs), [&stream] {
+      ++stream->asks;
+      return false;
+    });
+    std::vector<std::string> lines;
+    while (auto next = reader.readLine()) lines.push_back(*next);
+    ASSERT_EQ(lines.size(), 2 * c.arrivals.size()) << c.name;
+    for (std::size_t i = 0; i < c.arrivals.size(); ++i) {
+      EXPECT_EQ(lines[2 * i], line.substr(0, 22)) << c.name;
+      EXPECT_EQ(lines[2 * i + 1], std::to_string(i)) << c.name;
+    }
+    std::vector<bool> asked;
+    int before = 0;
+    for (const int asks : stream->asksBeforeRead) {
+      asked.push_back(asks > before);
+      before = asks;
+    }
+    EXPECT_EQ(asked, c.askedBefore) << c.name;
+  }
+}
+
+// A send may ask for an answer and the link's end leaves nothing to gather: either cuts the
+// reader's wait short, however long it would be.
+TEST(Link, ASendOrTheLinksEndCutsTheReadersWaitShort) {
+  constexpr const char* kDevice = "127.0.0.5";
+  MemoryNetwork network;
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Amplifier);
+  std::mutex mutex;
+  std::condition_variable changed;
+  int lines = 0;
+  int waits = 0;
+  const auto until = [&](const auto& done) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(10), done);
+  };
+  auto link = Link::open(network, kDevice, MemoryNetwork::kDevicePort, 1.0, [&](Link& opened) {
+    opened.gatherStreams(std::chrono::hours(1), [&] {
+      std::lock_guard lock(mutex);
+      ++waits;
+      changed.notify_all();
+      return false;
+    });
+    while (opened.readLine()) {
+      std::lock_guard lock(mutex);
+      ++lines;
+      changed.notify_all();
+    }
+  });
+  network.sendToClients(kDevice, "#>11000100002512100805\r\n");
+  ASSERT_TRUE(until([&] { return lines == 1; }));
+  network.sendToClients(kDevice, "#>11000100002512100805\r\n");
+  ASSERT_TRUE(until([&] { return lines == 2 && waits == 1; }));
+
+  link->send("?11\n\r");
+  EXPECT_TRUE(until([&] { return lines == 3 && waits == 2; }));
+  auto closed = std::async(std::launch::async, [&] { link->close(); });
+  EXPECT_EQ(closed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
 
 }  // namespace

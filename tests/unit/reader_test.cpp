@@ -100,5 +100,40 @@ TEST_F(ReaderTest, APeerClosingMidLineEndsTheReaderAfterItsLastBytes) {
   EXPECT_EQ(network.wire(kDevice), before);
 }
 
+// With gathering on (a span) or off ("0"): each line of one read is cut, and each status line
+// logged once, in the order they came.
+class ReaderGatheringTest : public testing::MemoryAppTest,
+                            public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    store.write("line_gather_ms", GetParam());
+    withDevice();
+    load();
+    app.frames(1);
+  }
+};
+
+TEST_P(ReaderGatheringTest, EachLineOfOneReadIsCutAndLoggedInOrder) {
+  const std::size_t before = app.logLines().size();
+  const std::vector<std::string> sent = {"#>11000100002512100805", "OK", "#>11000100002612100805",
+                                         "#>11000100002712100805"};
+  for (int round = 0; round < 3; ++round) {
+    std::string bytes;
+    for (const auto& line : sent) bytes += line + "\r\n";
+    network.sendToClients(kDevice, bytes);
+    network.settle();
+  }
+  EXPECT_EQ(c().read_V0.get(), "27");
+  EXPECT_EQ(c().readData_rx.get(), sent.back());
+  std::vector<std::string> expected;
+  for (int round = 0; round < 3; ++round)
+    for (const auto& line : sent)
+      if (line != "OK") expected.push_back("readData_rx:" + line);
+  const auto& all = app.logLines();
+  EXPECT_EQ(std::vector<std::string>(all.begin() + before, all.end()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(GatheringOnAndOff, ReaderGatheringTest, ::testing::Values("100", "0"));
+
 }  // namespace
 }  // namespace zr
