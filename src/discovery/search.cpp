@@ -13,7 +13,7 @@ namespace zr {
 namespace {
 
 constexpr double kSearchProbeTimeout = 0.05;
-// While the third device waits to be published the thread has nothing to do; it must not spin.
+// While a device waits to be published the thread has nothing to do; it must not spin.
 constexpr std::chrono::milliseconds kHoldPause{5};
 
 }  // namespace
@@ -151,6 +151,10 @@ void control_v1::examine(const std::string& address) {
     log("多執行續發生錯誤意外00000000000");
   }
   const bool confirmed = query.answered() && read_Connection.get() == "#";
+  // One field hands every address over: while the main thread has yet to publish the last one,
+  // a stalled frame say, the next waits, so no device is lost from the slots.
+  while (confirmed && search_.slotsPending() && 自動連線操作開關.get())
+    std::this_thread::sleep_for(kHoldPause);
   search_.results([&] {
     if (confirmed) {
       confirmedDevice();

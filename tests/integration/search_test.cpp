@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "integration/subnet_app.hpp"
 #include "support/descriptors.hpp"
+#include "support/eventually.hpp"
 
 namespace zr {
 namespace {
@@ -203,6 +205,27 @@ TEST_F(SearchStopTest, AStopDuringALookLeavesNoResultsOfIt) {
     EXPECT_EQ(text("toggle_button_IP" + std::to_string(slot) + "_Text"), "");
     EXPECT_EQ(store().read("ATIP_" + std::to_string(slot), "none"), "");
   }
+}
+
+// The main thread stalls while the search finds devices: one field hands every address over, and
+// still each device gets a slot of its own.
+TEST_F(SearchStopTest, DevicesFoundWhileNoFrameRunsEachGetTheirOwnSlot) {
+  devicesAt({10, 20, 30});
+  load();
+  // Where a search that went on past an unpublished device would stand.
+  network.hold(testing::RecordingNetwork::Step::Connect, host(30));
+  call("自動連線");
+  testing::eventually([&] { return network.holding(); }, std::chrono::seconds(1));
+  network.release();
+  ASSERT_TRUE(until([&] { return !searching(); }));
+  const std::array<std::string, 3> shown = {text("toggle_button_IP1_Text"),
+                                            text("toggle_button_IP2_Text"),
+                                            text("toggle_button_IP3_Text")};
+  const std::array<std::string, 3> found = {host(10), host(20), host(30)};
+  EXPECT_EQ(shown, found);
+  const std::array<std::string, 3> stored = {store().read("ATIP_1", ""), store().read("ATIP_2", ""),
+                                             store().read("ATIP_3", "")};
+  EXPECT_EQ(stored, found);
 }
 
 TEST_F(SearchStopTest, APhoneAddressWithoutAPrefixStartsNothing) {
