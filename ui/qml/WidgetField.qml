@@ -30,6 +30,9 @@ TextInput {
     text: w ? w.text : ""
     enabled: w ? w.interactable : false
     color: Theme.text
+    // A selection as the fields have always drawn it.
+    selectionColor: "#0066ff"
+    selectedTextColor: "#090909"
     font.family: Theme.font
     font.pixelSize: 15
     // A text input's implicit size follows its text; a field is a finger's height whatever it holds.
