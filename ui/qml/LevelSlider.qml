@@ -63,9 +63,13 @@ Item {
         border.width: reader.activeFocus ? 4 : 2
     }
     // A level is asked for whenever the pointer's differs from the one shown, while pressed and
-    // at the release, so a click on the groove asks for the level there.
+    // at the release, so a click on the groove asks for the level there. Once the pointer has
+    // moved sideways past the drag distance the drag is the slider's: the screen it scrolls in
+    // may no longer take it when the pointer wanders up or down.
     MouseArea {
         id: pointer
+
+        property real pressX: 0
 
         function levelAt(x) {
             const extent = control.availableWidth - handle.width;
@@ -81,8 +85,17 @@ Item {
         }
 
         anchors.fill: parent
-        onPositionChanged: mouse => follow(mouse.x)
-        onReleased: mouse => follow(mouse.x)
+        onPressed: mouse => pressX = mouse.x
+        onPositionChanged: mouse => {
+            if (Math.abs(mouse.x - pressX) > Qt.styleHints.startDragDistance)
+                preventStealing = true;
+            follow(mouse.x);
+        }
+        onReleased: mouse => {
+            preventStealing = false;
+            follow(mouse.x);
+        }
+        onCanceled: preventStealing = false
     }
     AccessibleControl {
         id: reader
