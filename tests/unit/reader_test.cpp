@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <string>
 
 #include "protocol/commands.hpp"
+#include "support/eventually.hpp"
 #include "support/memory_app.hpp"
 
 namespace zr {
@@ -134,6 +137,39 @@ TEST_P(ReaderGatheringTest, EachLineOfOneReadIsCutAndLoggedInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GatheringOnAndOff, ReaderGatheringTest, ::testing::Values("100", "0"));
+
+// While a zone query or a claim waits for its status line, the reader never gathers: lines that
+// answer nothing may stream in first, the answer is still taken as it comes.
+class ReaderWaitedForTest : public testing::MemoryAppTest {
+ protected:
+  void SetUp() override {
+    store.write("line_gather_ms", "1000");
+    withDevice();
+    load();
+    app.frames(1);
+    // It takes the query and answers only when the test sends the answer.
+    network.setDevice(kDevice, MemoryNetwork::Behaviour::Silent);
+  }
+};
+
+TEST_F(ReaderWaitedForTest, TheAnswerAQueryOrAClaimWaitsForIsTakenAtOnce) {
+  for (const bool claimed : {false, true}) {
+    if (claimed) c().statusClaim.claim();
+    c().send(protocol::zoneQuery(c().machine.get(), "1"));
+    network.settle();
+    network.sendToClients(kDevice, "OK1\r\n");
+    network.settle();
+    network.sendToClients(kDevice, "OK2\r\n");
+    ASSERT_TRUE(testing::eventually([&] { return c().readData_rx.get() == "OK2"; }));
+    const std::string answer = claimed ? "#>11000000003312100805" : "#>11000100002712100805";
+    network.sendToClients(kDevice, answer + "\r\n");
+    // A reader waiting out its gathering span leaves the answer untaken well past this.
+    EXPECT_TRUE(testing::eventually(
+        [&] { return claimed ? c().statusClaim.answer() == answer : c().read_V0.get() == "27"; },
+        std::chrono::milliseconds(500)))
+        << claimed;
+  }
+}
 
 }  // namespace
 }  // namespace zr
