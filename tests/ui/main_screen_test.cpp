@@ -72,6 +72,21 @@ TEST_F(MainScreenTest, ZoneThreeThenVolumeDragGoOnTheWireAndShow) {
   EXPECT_TRUE(shot.save(QStringLiteral(ZR_SCREENSHOT_PATH)));
 }
 
+// The frame a press asks for runs once the screen's handlers for it are done, before the press
+// has returned to the event loop: its zone query has been written by then.
+TEST_F(MainScreenTest, AZonePressRunsItsFrameBeforeReturningToTheEventLoop) {
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.40.81"}));
+  testing::RecordingRelay relay("127.0.40.80", "127.0.40.81", 8080);
+  open("127.0.40.80", {});
+  ASSERT_TRUE(statusShown("POWER_OFF_1"));
+
+  // As a click, a key or a screen reader presses it, without a turn of the event loop after.
+  ASSERT_TRUE(QMetaObject::invokeMethod(item("b4_button"), "activate"));
+  EXPECT_EQ(picture("image_b4"), "Sprite_true");
+  EXPECT_EQ(controller().Select_button, 0);
+  ASSERT_TRUE(waitFor([&] { return relay.sent() == kStartUp + "?14\n\r\n"; })) << relay.sent();
+}
+
 // A status that switches the zone off mid-drag disables the slider: the rest of the drag sends
 // no volume line.
 TEST_F(MainScreenTest, AVolumeDragStopsSendingOnceAStatusSwitchesTheZoneOff) {

@@ -53,6 +53,10 @@ void HostDriver::schedule() {
   timer_.start(static_cast<int>(std::clamp(wait, 0.0, 1e9)));
 }
 
+void HostDriver::frameIfDue() {
+  if (started_ && !shutDown_) tick();
+}
+
 void HostDriver::tick() {
   const auto next = host_.nextFrame();
   if (next && *next <= host_.clock().now()) frame();

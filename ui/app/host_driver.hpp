@@ -28,6 +28,8 @@ class HostDriver : public QObject {
   void shutdown();
   // Called after every frame.
   void setAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
+  // Runs the frame the host wants now, if it wants one, without waiting for the event loop.
+  void frameIfDue();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

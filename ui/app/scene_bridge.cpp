@@ -162,6 +162,10 @@ void SceneBridge::pointer(const QString& component, const QString& event) {
   report(component, component.toStdString(), outcome);
 }
 
+void SceneBridge::settle() {
+  if (frameRunner_) frameRunner_();
+}
+
 void SceneBridge::setValue(const QString& slider, double value) { edit(slider, value); }
 
 void SceneBridge::setItem(const QString& dropdown, int item) { edit(dropdown, item); }

@@ -5,6 +5,7 @@
 #include <QQmlPropertyMap>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -68,6 +69,11 @@ class SceneBridge : public QObject {
                          const QString& argument = QString());
   // A pointer event ("down", "up" or "exit") on a control that carries `component`.
   Q_INVOKABLE void pointer(const QString& component, const QString& event);
+  // The screen has done all it does for one press: the frame the press asked for runs now, so
+  // what it sends leaves before Qt finishes delivering the click. Without a runner set, the
+  // frame waits for the next turn of the event loop.
+  Q_INVOKABLE void settle();
+  void setFrameRunner(std::function<void()> runner) { frameRunner_ = std::move(runner); }
   // A user's edit of a widget, from a drag, a key or a screen reader alike: refused on a
   // disabled slider or a locked field.
   Q_INVOKABLE void setValue(const QString& slider, double value);
@@ -110,6 +116,7 @@ class SceneBridge : public QObject {
   std::set<std::string> changed_;
   NoticeQueue notices_;
   QTimer noticeTimer_;
+  std::function<void()> frameRunner_;
 };
 
 }  // namespace zr::ui

@@ -54,6 +54,7 @@ ZoneRemoteApp::ZoneRemoteApp(const AppOptions& options)
                      }
                    });
   driver_.setAfterFrame([this] { bridge_.flush(); });
+  bridge_.setFrameRunner([this] { driver_.frameIfDue(); });
   registerScenes(host_, world_);
 }
 

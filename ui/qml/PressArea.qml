@@ -34,6 +34,7 @@ MouseArea {
         else if (operation !== "")
             Bridge.call(operation, argument);
         activated();
+        Bridge.settle();
     }
     function forward(event) {
         if (hold !== "")
