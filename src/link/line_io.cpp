@@ -19,24 +19,21 @@ std::optional<std::string> LineReader::readLine() {
   while (true) {
     if (auto line = framer_.next()) return std::string(*line);
     if (ended_) return std::nullopt;
-    restWhileStreaming();
+    const bool rested = restWhileStreaming();
     std::size_t n = stream_->readSome(buffer.data(), buffer.size());
-    if (n > 0 && span_.count() > 0) {
-      readBefore_ = lastRead_;
-      lastRead_ = now_();
-    }
     if (n == 0) {
       ended_ = true;
       if (auto rest = framer_.finish()) return std::string(*rest);
       return std::nullopt;
     }
     framer_.feed(std::string_view(buffer.data(), n));
+    if (span_.count() > 0) noteRead(rested, framer_.ready());
   }
 }
 
 bool LineReader::lineReady() {
   std::lock_guard lock(mutex_);
-  return framer_.ready();
+  return framer_.ready() > 0;
 }
 
 void LineReader::gather(std::chrono::milliseconds span, std::function<bool()> waitedFor) {
@@ -53,15 +50,23 @@ void LineReader::interrupt() {
   restEnds_.notify_all();
 }
 
-void LineReader::restWhileStreaming() {
-  if (!lastRead_ || !readBefore_ || *lastRead_ - *readBefore_ >= 2 * span_) return;
+void LineReader::noteRead(bool rested, std::size_t lines) {
+  const TimePoint at = now_();
+  // A wait that gathered one line at most does not pay for itself.
+  streaming_ = rested ? lines > 1 : lastRead_ && at - *lastRead_ < span_;
+  lastRead_ = at;
+}
+
+bool LineReader::restWhileStreaming() {
+  if (!streaming_) return false;
   std::unique_lock lock(restMutex_);
   // Counted before asking: an interruption after this point ends the wait.
   const std::uint64_t seen = interruptions_;
   lock.unlock();
-  if (waitedFor_ && waitedFor_()) return;
+  if (waitedFor_ && waitedFor_()) return false;
   lock.lock();
   restEnds_.wait_until(lock, *lastRead_ + span_, [&] { return interruptions_ != seen; });
+  return true;
 }
 
 }  // namespace zr

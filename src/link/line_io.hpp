@@ -34,10 +34,11 @@ class LineWriter {
 
 // Reads lines from a link; one caller at a time reads one whole line.
 //
-// Lines that stream in may be read together: once gathering is on, a read that follows the
-// previous one by less than twice the gathering span starts a span after it, unless something
-// waits for a line, so a wake takes every line that came meanwhile. The first read after a
-// quiet spell never waits, and `interrupt` ends a wait at once.
+// Lines that stream in may be read together: once gathering is on, while lines come closer
+// than the gathering span, a read starts a span after the previous one unless something waits
+// for a line, so a wake takes every line that came meanwhile. A read that waited goes on doing
+// so while it brings more than one line; the first read after a quiet spell never waits, and
+// `interrupt` ends a wait at once.
 class LineReader {
  public:
   using TimePoint = std::chrono::steady_clock::time_point;
@@ -57,8 +58,10 @@ class LineReader {
   void interrupt();
 
  private:
-  // Waits before the next read while lines stream in and nothing waits for one.
-  void restWhileStreaming();
+  // Waits before the next read while lines stream in and nothing waits for one; true if it did.
+  bool restWhileStreaming();
+  // After a read that brought `lines` complete lines, having waited before it or not.
+  void noteRead(bool rested, std::size_t lines);
 
   std::mutex mutex_;
   std::shared_ptr<ByteStream> stream_;
@@ -67,8 +70,9 @@ class LineReader {
   const Now now_;
   std::chrono::milliseconds span_{0};
   std::function<bool()> waitedFor_;
-  // The times of the last two reads that brought bytes.
-  std::optional<TimePoint> lastRead_, readBefore_;
+  // When the last read that brought bytes came, and whether the next one should wait.
+  std::optional<TimePoint> lastRead_;
+  bool streaming_ = false;
 
   std::mutex restMutex_;
   std::condition_variable restEnds_;

@@ -23,8 +23,8 @@ class LineFramer {
   // The next complete line, if one has arrived. Lines stay valid until the next feed() or
   // finish().
   std::optional<std::string_view> next();
-  // A complete line is waiting for next().
-  bool ready() const { return taken_ < lines_.size(); }
+  // Complete lines waiting for next().
+  std::size_t ready() const { return lines_.size() - taken_; }
   // At the end of the stream: the unterminated rest, if there is one (already capped), valid
   // like a line. Resets the partial line and the pending CR LF skip; complete lines not yet
   // taken stay queued, so drain next() first to keep the order.

@@ -170,33 +170,43 @@ class TimedStream : public ByteStream {
   std::deque<Piece> pieces_;
 };
 
-// Lines that stream in are read together; the first read after a quiet spell of twice the span
-// never waits, and a zero span never does.
+// Lines that stream in are read together: a read waits while lines came closer than the span,
+// and goes on waiting while a wait gathers more than one line. The first read after a quiet
+// spell, lines a span apart and a zero span never wait.
 TEST(LineReader, WaitsBeforeAReadOnlyWhileLinesStreamIn) {
-  const std::string line = "#>11000100002512100805\r\n";
+  struct Read {
+    int arrivesMs;
+    int lines;
+  };
   struct Case {
     const char* name;
     int spanMs;
-    std::vector<int> arrivals;
+    std::vector<Read> reads;
     // For each read, the last one finding the stream's end: whether the reader asked first.
     std::vector<bool> askedBefore;
   };
   const std::vector<Case> kCases = {
       {"a stream, a quiet spell, a stream",
        100,
-       {0, 10, 20, 30, 500, 510, 520},
-       {false, false, true, true, true, false, true, true}},
-      {"one line after a quiet spell", 100, {0, 1000, 2000}, {false, false, false, false}},
-      {"lines just twice the span apart",
-       50,
-       {0, 100, 200, 299, 300},
-       {false, false, false, false, true, true}},
-      {"gathering off", 0, {0, 1, 2, 3}, {false, false, false, false, false}},
+       {{0, 1}, {10, 1}, {110, 10}, {210, 1}, {900, 1}, {905, 1}, {1005, 3}},
+       {false, false, true, true, false, false, true, true}},
+      {"lines a span apart",
+       100,
+       {{0, 1}, {100, 1}, {200, 1}, {300, 1}},
+       {false, false, false, false, false}},
+      {"gathering off", 0, {{0, 1}, {1, 1}, {2, 5}, {3, 1}}, {false, false, false, false, false}},
   };
   for (const auto& c : kCases) {
     std::deque<TimedStream::Piece> pieces;
-    for (std::size_t i = 0; i < c.arrivals.size(); ++i)
-      pieces.push_back({c.arrivals[i], line + std::to_string(i) + "\r\n"});
+    std::vector<std::string> sent;
+    for (const Read& read : c.reads) {
+      std::string bytes;
+      for (int i = 0; i < read.lines; ++i) {
+        sent.push_back("#>1100010000" + std::to_string(sent.size()));
+        bytes += sent.back() + "\r\n";
+      }
+      pieces.push_back({read.arrivesMs, bytes});
+    }
     auto stream = std::make_shared<TimedStream>(pieces);
     LineReader reader(stream, &now);
     reader.gather(milliseconds(c.spanMs), [&stream] {
@@ -205,11 +215,7 @@ TEST(LineReader, WaitsBeforeAReadOnlyWhileLinesStreamIn) {
     });
     std::vector<std::string> lines;
     while (auto next = reader.readLine()) lines.push_back(*next);
-    ASSERT_EQ(lines.size(), 2 * c.arrivals.size()) << c.name;
-    for (std::size_t i = 0; i < c.arrivals.size(); ++i) {
-      EXPECT_EQ(lines[2 * i], line.substr(0, 22)) << c.name;
-      EXPECT_EQ(lines[2 * i + 1], std::to_string(i)) << c.name;
-    }
+    EXPECT_EQ(lines, sent) << c.name;
     std::vector<bool> asked;
     int before = 0;
     for (const int asks : stream->asksBeforeRead) {
@@ -247,13 +253,17 @@ TEST(Link, ASendOrTheLinksEndCutsTheReadersWaitShort) {
       changed.notify_all();
     }
   });
-  network.sendToClients(kDevice, "#>11000100002512100805\r\n");
+  const std::string line = "#>11000100002512100805\r\n";
+  network.sendToClients(kDevice, line);
   ASSERT_TRUE(until([&] { return lines == 1; }));
-  network.sendToClients(kDevice, "#>11000100002512100805\r\n");
+  // Close to the first: the reader waits before its next read.
+  network.sendToClients(kDevice, line);
   ASSERT_TRUE(until([&] { return lines == 2 && waits == 1; }));
-
   link->send("?11\n\r");
-  EXPECT_TRUE(until([&] { return lines == 3 && waits == 2; }));
+  EXPECT_TRUE(until([&] { return lines == 3; }));
+  // The answer came alone: the next line is read as it comes, and the reader waits again.
+  network.sendToClients(kDevice, line);
+  ASSERT_TRUE(until([&] { return lines == 4 && waits == 2; }));
   auto closed = std::async(std::launch::async, [&] { link->close(); });
   EXPECT_EQ(closed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
