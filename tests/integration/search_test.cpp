@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "integration/subnet_app.hpp"
@@ -165,10 +166,21 @@ TEST_F(SearchStopTest, ReconnectStopsTheSearchAndTheNextStartsClean) {
   devicesAt({2, 50});
   devicesAt({3, 4, 5, 6, 7, 8}, true);
   load();
+  // Held as the look at host 4 connects, so the stop surely comes during that look. The stop
+  // waits for the look to end: the hold is let go once the stop has turned the search off.
+  network.hold(testing::RecordingNetwork::Step::Connect, host(4));
   call("自動連線");
-  ASSERT_TRUE(until([&] { return c().AATCP.get() == host(4) && c().掃描開關.get() == 1; }));
+  ASSERT_TRUE(until([&] { return network.holding(); }));
+  ASSERT_EQ(c().AATCP.get(), host(4));
+  ASSERT_EQ(c().掃描開關.get(), 1);
   EXPECT_EQ(c().toggle_Auto_ip.get(), 1);
-  ASSERT_EQ(call("重新連線"), std::nullopt);
+  const Shared<bool>& searchSwitch = c().自動連線操作開關;
+  std::thread release([&] {
+    testing::eventually([&] { return !searchSwitch.get(); });
+    network.release();
+  });
+  EXPECT_EQ(call("重新連線"), std::nullopt);
+  release.join();
   EXPECT_TRUE(c().tSD3.joinable());
   ASSERT_TRUE(until([&] { return !searching(); }));
   EXPECT_EQ(text("toggle_button_IP1_Text"), host(2));

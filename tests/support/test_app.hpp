@@ -46,8 +46,12 @@ class TestApp {
   // Frame by frame until `done` holds or `seconds` of app time have passed.
   bool until(const std::function<bool()>& done, double seconds) {
     const double end = host.clock().now() + seconds;
-    while (!done() && host.clock().now() < end) frames(1);
-    return done();
+    // Asked once per frame: a state another thread passes through may be gone when asked again.
+    while (!done()) {
+      if (host.clock().now() >= end) return false;
+      frames(1);
+    }
+    return true;
   }
 
   control_v1& controller() {
