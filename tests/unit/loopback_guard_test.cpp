@@ -179,14 +179,16 @@ TEST_F(LoopbackGuardTest, ANameIsCheckedByTheAddressItResolvesTo) {
     // The guard's message, or empty where the amplifier is reached.
     std::string refused;
   };
+  // The refused cases come first: the amplifier closes its ends of a reaching case's links in
+  // its own time, which would move the descriptor count a refused case checks.
   const NameCase kCases[] = {
       {"localhost off loopback", "1", "10.1.2.3 localhost\n", "localhost", "10.1.2.3",
        "refused by ZONE_REMOTE_LOOPBACK_ONLY: 10.1.2.3"},
-      {"localhost on another loopback address", "1", "127.0.55.1 localhost\n", "localhost",
-       kAmplifier, ""},
       {"another name is not looked up, even one naming loopback", "1",
        "127.0.55.1 amp.test localhost\n", "amp.test", kAmplifier,
        "refused by ZONE_REMOTE_LOOPBACK_ONLY: amp.test"},
+      {"localhost on another loopback address", "1", "127.0.55.1 localhost\n", "localhost",
+       kAmplifier, ""},
       {"a name is looked up with the guard off", "0", "127.0.55.1 amp.test\n", "amp.test",
        kAmplifier, ""},
   };
