@@ -27,7 +27,7 @@ std::optional<std::string> LineReader::readLine() {
       return std::nullopt;
     }
     framer_.feed(std::string_view(buffer.data(), n));
-    if (span_.count() > 0) noteRead(rested, framer_.ready());
+    if (span_.count() > 0) noteRead(rested, framer_.ready(), n == buffer.size());
   }
 }
 
@@ -50,10 +50,11 @@ void LineReader::interrupt() {
   restEnds_.notify_all();
 }
 
-void LineReader::noteRead(bool rested, std::size_t lines) {
+void LineReader::noteRead(bool rested, std::size_t lines, bool filled) {
   const TimePoint at = now_();
-  // A wait that gathered one line at most does not pay for itself.
-  streaming_ = rested ? lines > 1 : lastRead_ && at - *lastRead_ < span_;
+  // A wait that gathered one line at most does not pay for itself; a read that filled the
+  // buffer left more behind, which a wait would only let pile up in front of the next answer.
+  streaming_ = !filled && (rested ? lines > 1 : lastRead_ && at - *lastRead_ < span_);
   lastRead_ = at;
 }
 

@@ -37,8 +37,8 @@ class LineWriter {
 // Lines that stream in may be read together: once gathering is on, while lines come closer
 // than the gathering span, a read starts a span after the previous one unless something waits
 // for a line, so a wake takes every line that came meanwhile. A read that waited goes on doing
-// so while it brings more than one line; the first read after a quiet spell never waits, and
-// `interrupt` ends a wait at once.
+// so while it brings more than one line; the first read after a quiet spell and a read after one
+// that filled the buffer never wait, and `interrupt` ends a wait at once.
 class LineReader {
  public:
   using TimePoint = std::chrono::steady_clock::time_point;
@@ -60,8 +60,9 @@ class LineReader {
  private:
   // Waits before the next read while lines stream in and nothing waits for one; true if it did.
   bool restWhileStreaming();
-  // After a read that brought `lines` complete lines, having waited before it or not.
-  void noteRead(bool rested, std::size_t lines);
+  // After a read that brought `lines` complete lines, having waited before it or not, and
+  // filled the buffer or not.
+  void noteRead(bool rested, std::size_t lines, bool filled);
 
   std::mutex mutex_;
   std::shared_ptr<ByteStream> stream_;

@@ -156,10 +156,13 @@ class TimedStream : public ByteStream {
   std::size_t readSome(char* buffer, std::size_t size) override {
     asksBeforeRead.push_back(asks);
     if (pieces_.empty()) return 0;
-    const Piece piece = pieces_.front();
-    pieces_.pop_front();
+    Piece& piece = pieces_.front();
     scriptedNow = LineReader::TimePoint{} + milliseconds(piece.arrivesMs);
-    return piece.bytes.copy(buffer, size);
+    const std::size_t n = piece.bytes.copy(buffer, size);
+    // What the buffer could not take waits for the next read, as in a socket.
+    piece.bytes.erase(0, n);
+    if (piece.bytes.empty()) pieces_.pop_front();
+    return n;
   }
   void writeAll(std::string_view) override {}
   void close() override {}
@@ -172,7 +175,7 @@ class TimedStream : public ByteStream {
 
 // Lines that stream in are read together: a read waits while lines came closer than the span,
 // and goes on waiting while a wait gathers more than one line. The first read after a quiet
-// spell, lines a span apart and a zero span never wait.
+// spell, a read after one that filled the buffer, lines a span apart and a zero span never wait.
 TEST(LineReader, WaitsBeforeAReadOnlyWhileLinesStreamIn) {
   struct Read {
     int arrivesMs;
@@ -190,6 +193,11 @@ TEST(LineReader, WaitsBeforeAReadOnlyWhileLinesStreamIn) {
        100,
        {{0, 1}, {10, 1}, {110, 10}, {210, 1}, {900, 1}, {905, 1}, {1005, 3}},
        {false, false, true, true, false, false, true, true}},
+      // 400 lines fill the reader's buffer once: the rest is read at once, not after a wait.
+      {"a read that fills the buffer",
+       100,
+       {{0, 1}, {10, 1}, {20, 400}, {30, 1}},
+       {false, false, true, false, true, false}},
       {"lines a span apart",
        100,
        {{0, 1}, {100, 1}, {200, 1}, {300, 1}},
