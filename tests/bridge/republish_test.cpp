@@ -19,15 +19,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// One six-zone unit on `amplifier`, polled fast enough for a test to see a few passes.
+BridgeSettings settingsFor(const std::string& amplifier) {
+  return {.layout = ChainLayout({6}),
+          .topics = Topics("zone-remote", "homeassistant", "zr"),
+          .periods = {400ms, 200ms, 2000ms},
+          .amplifier = amplifier,
+          .connectTimeout = 0.2,
+          .version = "test"};
+}
+
 // The connect is told on the library's thread before the client counts as connected: a republish
 // that runs in between is refused, and goes out on a later pass rather than never.
 TEST(BridgeRepublish, ARepublishTheClientRefusedGoesOutOnceItTakesMessages) {
-  const BridgeSettings settings{.layout = ChainLayout({6}),
-                                .topics = Topics("zone-remote", "homeassistant", "zr"),
-                                .periods = {400ms, 200ms, 2000ms},
-                                .amplifier = "127.0.84.1",
-                                .connectTimeout = 0.2,
-                                .version = "test"};
+  const BridgeSettings settings = settingsFor("127.0.84.1");
   AsioNetwork network;
   testing::RecordingMqtt mqtt;
   Bridge bridge(settings, network, mqtt, [](const std::string&) {});
@@ -82,12 +87,7 @@ class ConnectingMidPublish final : public MqttPort {
 };
 
 TEST(BridgeRepublish, AConnectToldWhileAStateIsHandedOverStillGetsTheDiscoveryFirst) {
-  const BridgeSettings settings{.layout = ChainLayout({6}),
-                                .topics = Topics("zone-remote", "homeassistant", "zr"),
-                                .periods = {400ms, 200ms, 2000ms},
-                                .amplifier = "127.0.84.2",
-                                .connectTimeout = 0.2,
-                                .version = "test"};
+  const BridgeSettings settings = settingsFor("127.0.84.2");
   AsioNetwork network;
   Bridge* told = nullptr;
   ConnectingMidPublish mqtt([&] { told->brokerConnected(); });
