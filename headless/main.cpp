@@ -3,10 +3,9 @@
 #include <iostream>
 
 #include "driver.hpp"
+#include "headless_app.hpp"
 #include "platform/asio_network.hpp"
-#include "platform/desktop_apps.hpp"
 #include "platform/sqlite_store.hpp"
-#include "scenes/scenes.hpp"
 #include "script_clock.hpp"
 #include "zone_remote/version.hpp"
 
@@ -61,17 +60,9 @@ int main(int argc, char** argv) {
     zr::ScriptClock clock(timeScale);
     zr::DebugLog log;
     if (store.notice()) log.write(*store.notice());
-    // With no desktop here, starting an app and opening an address are only logged.
-    zr::DesktopAppsAndLinks apps(
-        store, log, clock,
-        {[&log](const std::string& command) { log.write("start app: " + command); },
-         [&log](const std::string& address) { log.write("open address: " + address); }});
-    zr::AppWorld world{store, network, {}, apps, {}};
-    zr::Host host(clock, log);
-    zr::registerScenes(host, world);
-    host.loadScene(zr::kMainSceneIndex);
+    zr::HeadlessApp headlessApp(store, network, clock, log);
 
-    zr::ScriptDriver driver(host, store, fps, std::cout);
+    zr::ScriptDriver driver(headlessApp.host(), store, fps, std::cout);
     if (store.notice()) driver.notice(*store.notice());
     store.onNotice([&log, &driver](const std::string& text) {
       log.write(text);

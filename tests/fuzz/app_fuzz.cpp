@@ -11,12 +11,10 @@
 
 #include "driver.hpp"
 #include "fuzz_check.hpp"
+#include "headless_app.hpp"
 #include "platform/clock.hpp"
 #include "platform/debug_log.hpp"
-#include "platform/desktop_apps.hpp"
-#include "platform/host.hpp"
 #include "platform/store.hpp"
-#include "scenes/scenes.hpp"
 #include "support/memory_network.hpp"
 
 namespace {
@@ -56,18 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zr::MemoryStore store;
   store.write("IP_CK", kDevice);
   zr::DebugLog log(zr::DebugLog::Sinks{.file = {}, .toStderr = false, .keep = true});
-  zr::DesktopAppsAndLinks apps(
-      store, log, clock,
-      {[&log](const std::string& command) { log.write("start app: " + command); },
-       [&log](const std::string& address) { log.write("open address: " + address); }});
-  zr::AppWorld world{store, network, {}, apps, {}};
-  zr::Host host(clock, log);
-  zr::registerScenes(host, world);
-  host.loadScene(zr::kMainSceneIndex);
+  zr::HeadlessApp app(store, network, clock, log);
 
   std::ostringstream out;
   std::ostringstream errors;
-  zr::ScriptDriver driver(host, store, 30, out);
+  zr::ScriptDriver driver(app.host(), store, 30, out);
   std::size_t lines = 0;
   for (std::size_t start = 0; start < input.size() && lines < kMostLines; ++lines) {
     const std::size_t end = std::min(input.find('\n', start), input.size());
@@ -82,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::logic_error&) {
       // A device that did not settle in time is no fault of the app.
     }
-    if (host.quitRequested()) break;
+    if (app.host().quitRequested()) break;
     out.str({});
     errors.str({});
     log.take();
