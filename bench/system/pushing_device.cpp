@@ -1,5 +1,6 @@
 #include "pushing_device.hpp"
 
+#include <asio/post.hpp>
 #include <asio/read_until.hpp>
 #include <asio/streambuf.hpp>
 #include <asio/write.hpp>
@@ -44,23 +45,19 @@ struct PushingDevice::Client : std::enable_shared_from_this<Client> {
 };
 
 PushingDevice::PushingDevice(const std::string& address, double rate)
-    : acceptor_(io_, {asio::ip::make_address_v4(address), 8080}),
-      timer_(io_),
-      period_(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(rate > 0 ? 1 / rate : 0))) {
+    : acceptor_(io_, {asio::ip::make_address_v4(address), 8080}), timer_(io_) {
   accept();
-  if (rate > 0) {
-    timer_.expires_after(period_);
-    timer_.async_wait([this](std::error_code error) {
-      if (!error) push();
-    });
-  }
+  beat(rate);
   thread_ = std::thread([this] { io_.run(); });
 }
 
 PushingDevice::~PushingDevice() {
   io_.stop();
   thread_.join();
+}
+
+void PushingDevice::setRate(double rate) {
+  asio::post(io_, [this, rate] { beat(rate); });
 }
 
 void PushingDevice::accept() {
@@ -72,15 +69,29 @@ void PushingDevice::accept() {
   });
 }
 
+void PushingDevice::beat(double rate) {
+  ++beat_;
+  timer_.cancel();
+  if (rate <= 0) return;
+  period_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(1 / rate));
+  timer_.expires_after(period_);
+  wait(beat_);
+}
+
+void PushingDevice::wait(unsigned beat) {
+  timer_.async_wait([this, beat](std::error_code error) {
+    if (!error && beat == beat_) push(beat);
+  });
+}
+
 // On a fixed beat: a late tick does not shift the ones after it.
-void PushingDevice::push() {
+void PushingDevice::push(unsigned beat) {
   for (const auto& client : clients_) {
     if (client->send()) ++pushed_;
   }
   timer_.expires_at(timer_.expiry() + period_);
-  timer_.async_wait([this](std::error_code error) {
-    if (!error) push();
-  });
+  wait(beat);
 }
 
 }  // namespace zr::bench

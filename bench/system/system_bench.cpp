@@ -2,9 +2,9 @@
 // offscreen), headless and amp-sim over a fixed window; press to wire for the app (clicks on a
 // zone button, in the process and through the X server) beside the same clicks on a bare window,
 // and for headless beside a process that only relays its input to the socket; launch to the
-// first zone query; the protocol's throughput;
-// the quick scan of a silent /24 beside nmap's connect scan (as root).
-// Each figure is printed beside its floor from the same run. Every socket stays on loopback.
+// first zone query; the CPU per status line nobody waits for, beside a bare reader of the same
+// lines; the protocol's throughput; the quick scan of a silent /24 beside nmap's connect scan (as
+// root). Each figure is printed beside its floor from the same run. Every socket stays on loopback.
 // Run it through scripts/bench.sh, which starts Xvfb for the window.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -65,6 +65,8 @@ struct Settings {
   int runs = 3;
   int presses = 50;
   bool display = false;
+  // The parts measured; empty: all.
+  std::vector<std::string> only;
 };
 
 double milliseconds(Clock::duration d) {
@@ -125,6 +127,15 @@ struct Row {
   std::string figure, here, floor, goal;
 };
 
+// CPU seconds of the app and of the bare reader over a window of `seconds`, and the lines each
+// was sent.
+struct LineWindow {
+  double seconds = 0, app = 0, floor = 0, lines = 0;
+};
+struct LineCpu {
+  LineWindow idle, busy;
+};
+
 class Bench {
  public:
   Bench(Settings settings, fs::path scratch)
@@ -138,26 +149,41 @@ class Bench {
   }
 
   void run() {
-    std::cerr << "idle: " << s_.runs << " runs of " << s_.window << " s\n";
-    idle();
-    std::cerr << "status lines\n";
-    statusLines();
-    std::cerr << "launch to first query\n";
-    launch();
-    std::cerr << "press to wire\n";
-    floorLatency();
-    press();
-    bareClick();
-    call();
-    relay();
-    std::cerr << "protocol\n";
-    protocol();
-    std::cerr << "quick scan\n";
-    quickScan();
+    if (wants("idle")) {
+      std::cerr << "idle: " << s_.runs << " runs of " << s_.window << " s\n";
+      idle();
+    }
+    if (wants("status-lines")) {
+      std::cerr << "status lines\n";
+      statusLines();
+    }
+    if (wants("launch")) {
+      std::cerr << "launch to first query\n";
+      launch();
+    }
+    if (wants("press")) {
+      std::cerr << "press to wire\n";
+      floorLatency();
+      press();
+      bareClick();
+      call();
+      relay();
+    }
+    if (wants("protocol")) {
+      std::cerr << "protocol\n";
+      protocol();
+    }
+    if (wants("scan")) {
+      std::cerr << "quick scan\n";
+      quickScan();
+    }
     print();
   }
 
  private:
+  bool wants(const std::string& part) const {
+    return s_.only.empty() || std::find(s_.only.begin(), s_.only.end(), part) != s_.only.end();
+  }
   fs::path program(const std::string& name) const {
     for (const char* dir : {"ui", "headless", "sim", "bench", "."})
       if (fs::exists(s_.build / dir / name)) return s_.build / dir / name;
@@ -240,36 +266,61 @@ class Bench {
     }
   }
 
-  // The app while its device sends unchanged status lines at each rate; rate 0 is its idle.
+  // The app and, beside it, a bare reader linked to one device. At each rate both are measured
+  // over a window with no lines and then over one with them: a line's cost is what it adds to
+  // the same process's idle.
   void statusLines() {
-    const bool window = s_.display;
-    for (const int rate : kLineRates) {
-      PushingDevice device(kStatusLines, rate);
-      ChildProcess child(app("status-lines-" + std::to_string(rate), kStatusLines),
-                         env({window ? "QT_QPA_PLATFORM=xcb" : "QT_QPA_PLATFORM=offscreen"}));
-      std::this_thread::sleep_for(4s);
-      const double cpuBefore = child.cpuSeconds();
-      const unsigned long linesBefore = device.pushed();
+    PushingDevice device(kStatusLines);
+    ChildProcess child(app("status-lines", kStatusLines),
+                       env({s_.display ? "QT_QPA_PLATFORM=xcb" : "QT_QPA_PLATFORM=offscreen"}));
+    ChildProcess floor({program("bare_reader").string(), kStatusLines}, env({}));
+    std::this_thread::sleep_for(4s);
+    const auto measure = [&](LineWindow& w) {
+      const double app = child.cpuSeconds(), bare = floor.cpuSeconds();
+      const unsigned long lines = device.pushed();
+      const auto start = Clock::now();
       std::this_thread::sleep_for(std::chrono::duration<double>(s_.window));
-      lineCpu_[rate] = {child.cpuSeconds() - cpuBefore,
-                        static_cast<double>(device.pushed() - linesBefore)};
+      w.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      w.app = child.cpuSeconds() - app;
+      w.floor = floor.cpuSeconds() - bare;
+      // Each line goes to both readers.
+      w.lines = static_cast<double>(device.pushed() - lines) / 2;
+    };
+    for (const int rate : kLineRates) {
+      device.setRate(0);
+      std::this_thread::sleep_for(1s);
+      measure(lineCpu_[rate].idle);
+      device.setRate(rate);
+      std::this_thread::sleep_for(1s);
+      measure(lineCpu_[rate].busy);
     }
   }
-  // CPU per line above the idle run, and the share of a core, at each rate.
-  std::string lineCost() {
-    if (!lineCpu_.count(0)) return "n/a";
-    const double idle = lineCpu_[0].first;
+  // CPU per line above the same process's idle, and for the app its share of a core with the
+  // lines, idle included.
+  std::string lineCost(bool app) {
     std::string text;
     for (const int rate : kLineRates) {
-      if (rate == 0 || !lineCpu_.count(rate)) continue;
-      const auto [cpu, lines] = lineCpu_[rate];
+      if (!lineCpu_.count(rate)) continue;
+      const LineCpu& c = lineCpu_[rate];
       if (!text.empty()) text += "; ";
-      text +=
-          format("%.0f/s: ", rate) +
-          (lines > 0 ? format("%.1f µs", 1e6 * std::max(0.0, cpu - idle) / lines) : "no lines") +
-          format(" (%.3f %%)", 100 * cpu / s_.window);
+      text += format("%.0f/s: ", rate);
+      if (c.busy.lines <= 0) {
+        text += "no lines";
+        continue;
+      }
+      const double busy = app ? c.busy.app : c.busy.floor;
+      const double idle = (app ? c.idle.app : c.idle.floor) / c.idle.seconds * c.busy.seconds;
+      text += format("%.1f µs", 1e6 * (busy - idle) / c.busy.lines);
+      if (app) text += format(" (%.3f %%)", 100 * busy / c.busy.seconds);
     }
-    return text;
+    return text.empty() ? "n/a" : text;
+  }
+  std::string lineIdle() {
+    std::vector<double> idle;
+    for (const auto& [rate, c] : lineCpu_) idle.push_back(100 * c.idle.app / c.idle.seconds);
+    return idle.empty() ? "n/a"
+                        : format("%.3f–%.3f %%", *std::min_element(idle.begin(), idle.end()),
+                                 *std::max_element(idle.begin(), idle.end()));
   }
 
   void launch() {
@@ -557,11 +608,12 @@ class Bench {
         {"line framing, 1 KiB reads",
          format("%.2f GB/s (%.1f M lines/s)", frameBytes_ / 1e9, frameLines_ / 1e6), "",
          "≥ 1 GB/s"},
-        {std::string("CPU per unchanged status line, `zone-remote` ") +
-             (s_.display ? "in a window" : "offscreen") + ", live refresh on",
-         lineCost(),
-         format("cutting + framing: %.0f ns", 1e9 / cut_ + 1e9 / frameLines_) +
-             format("; idle %.3f %%", lineCpu_.count(0) ? 100 * lineCpu_[0].first / s_.window : 0),
+        {std::string("CPU per unchanged status line above idle, `zone-remote` ") +
+             (s_.display ? "in a window" : "offscreen") + ", live refresh on (its share of a core)",
+         lineCost(true),
+         "a bare reader of the same lines, each read as it comes: " + lineCost(false) +
+             format("; cutting + framing: %.0f ns", 1e9 / cut_ + 1e9 / frameLines_) +
+             "; app idle " + lineIdle(),
          "≤ 20 µs; 1,000/s < 0.5 %"},
         {"quick scan of a silent /24, each device confirmed by a status line", scanRow(), nmapRow(),
          "≤ 0.35 s"},
@@ -577,10 +629,10 @@ class Bench {
   Settings s_;
   fs::path scratch_;
   std::vector<std::string> env_;
-  static constexpr int kLineRates[] = {0, 10, 100, 1000};
+  static constexpr int kLineRates[] = {10, 100, 1000};
   std::map<std::string, std::vector<double>> cpu_, rss_, launch_;
-  // By rate: CPU seconds of the app and lines sent over the window.
-  std::map<int, std::pair<double, double>> lineCpu_;
+  // By rate: the windows without lines and with them.
+  std::map<int, LineCpu> lineCpu_;
   std::vector<double> socket_, press_, xPress_, xBare_, call_, relay_;
   double cut_ = 0, frameBytes_ = 0, frameLines_ = 0;
   std::optional<double> scan_, nmap_;
@@ -603,6 +655,8 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   cli.add_option("--presses", settings.presses, "presses and calls timed")
       ->check(CLI::PositiveNumber);
+  cli.add_option("--only", settings.only, "measure only these parts; the other rows say n/a")
+      ->check(CLI::IsMember({"idle", "status-lines", "launch", "press", "protocol", "scan"}));
   CLI11_PARSE(cli, argc, argv);
   settings.build = build;
   settings.display = std::getenv("DISPLAY") != nullptr;
