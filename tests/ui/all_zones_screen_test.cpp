@@ -71,8 +71,8 @@ TEST_F(AllZonesScreenTest, TheSheetListsTheUnitAndARowsSwitchTurnsItsZoneOn) {
   scrollToTop();
   EXPECT_TRUE(item("zoneMark2")->isVisible());
   EXPECT_TRUE(item("zoneMark5")->isVisible());
-  EXPECT_EQ(item("zoneMark1")->property("color").value<QColor>(), QColor("#a8ed00"));
-  EXPECT_EQ(item("zoneMark5")->property("color").value<QColor>(), QColor("#8796a5"));
+  EXPECT_EQ(item("zoneMark1")->property("fill").value<QColor>(), QColor("#a8ed00"));
+  EXPECT_EQ(item("zoneMark5")->property("fill").value<QColor>(), QColor("#8796a5"));
 }
 
 TEST_F(AllZonesScreenTest, AVolumeLimitIsDrawnOnTheMeterAndADragStopsThere) {

@@ -3,7 +3,7 @@ import ZoneRemote
 
 // Why the user's last press or edit did not happen, one notice at a time over every screen;
 // a repeat is counted in place. It goes by itself after a while, or on a tap.
-Rectangle {
+RoundedBox {
     id: notice
 
     readonly property string told: Bridge.actionNotice + (Bridge.actionNoticeCount > 1 ? " (" + Bridge.actionNoticeCount + " times)" : "")
@@ -11,10 +11,10 @@ Rectangle {
     objectName: "actionNotice"
     visible: Bridge.actionNotice !== ""
     height: Math.max(noticeText.implicitHeight + 2 * Theme.margin, Theme.target + 16)
-    radius: 8
-    color: Theme.card
-    border.color: Theme.focus
-    border.width: 2
+    corner: 8
+    fill: Theme.card
+    edge: Theme.focus
+    edgeWidth: 2
     // Qt 6.4 has no live region: an alert is what a screen reader tells as it appears.
     Accessible.role: Accessible.AlertMessage
     Accessible.name: told

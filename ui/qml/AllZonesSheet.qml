@@ -30,7 +30,7 @@ Sheet {
     Repeater {
         model: sheet.shown ? parseInt(sheet.shown.text) : 0
 
-        Rectangle {
+        RoundedBox {
             id: row
             required property int index
             readonly property int number: index + 1
@@ -40,9 +40,10 @@ Sheet {
             objectName: "allZonesRow" + number
             width: parent ? parent.width : 0
             height: 64
-            radius: 10
-            color: Theme.field
-            border.color: on ? Theme.accent : Theme.cardBorder
+            corner: 10
+            fill: Theme.field
+            edge: on ? Theme.accent : Theme.cardBorder
+            edgeWidth: 1
 
             Column {
                 anchors.left: parent.left

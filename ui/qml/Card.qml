@@ -1,8 +1,9 @@
 import QtQuick
+import ZoneRemote
 
-Rectangle {
-    color: Theme.card
-    radius: 18
-    border.color: Theme.cardBorder
-    border.width: 1
+RoundedBox {
+    fill: Theme.card
+    corner: 18
+    edge: Theme.cardBorder
+    edgeWidth: 1
 }

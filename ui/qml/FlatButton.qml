@@ -3,7 +3,7 @@ import ZoneRemote
 
 // A plain button of the screen forwarding to an operation; `button` names a widget that gates it.
 // A long text wraps, so the button grows rather than clipping it.
-Rectangle {
+RoundedBox {
     id: root
     required property string operation
     required property string text
@@ -23,9 +23,10 @@ Rectangle {
 
     implicitWidth: Math.max(Theme.target, label.implicitWidth + 28)
     implicitHeight: Math.max(Theme.target, label.implicitHeight + 16)
-    radius: 12
-    color: checked ? "#2f4a1c" : "#223140"
-    border.color: checked ? Theme.accent : Theme.cardBorder
+    corner: 12
+    fill: checked ? "#2f4a1c" : "#223140"
+    edge: checked ? Theme.accent : Theme.cardBorder
+    edgeWidth: 1
     opacity: interactable ? 1 : 0.4
 
     Text {

@@ -2,15 +2,15 @@ import QtQuick
 import ZoneRemote
 
 // Shows where the keyboard is, just outside the control it rings.
-Rectangle {
+RoundedBox {
     required property Item control
     property real cornerRadius: 12
 
     anchors.fill: parent
     anchors.margins: -3
-    radius: cornerRadius + 3
-    color: "transparent"
-    border.color: Theme.focus
-    border.width: 3
+    corner: cornerRadius + 3
+    fill: "transparent"
+    edge: Theme.focus
+    edgeWidth: 3
     visible: control.activeFocus
 }

@@ -36,31 +36,31 @@ Item {
     implicitWidth: 200
     implicitHeight: Theme.target
 
-    Rectangle {
+    RoundedBox {
         x: control.leftPadding
         y: control.topPadding + control.availableHeight / 2 - height / 2
         width: control.availableWidth
         height: 6
-        radius: 3
-        color: "#2a3744"
+        corner: 3
+        fill: "#2a3744"
 
-        Rectangle {
+        RoundedBox {
             width: control.visualPosition * parent.width
             height: parent.height
-            radius: 3
-            color: Theme.accent
+            corner: 3
+            fill: Theme.accent
         }
     }
-    Rectangle {
+    RoundedBox {
         id: handle
         x: control.leftPadding + control.visualPosition * (control.availableWidth - width)
         y: control.topPadding + control.availableHeight / 2 - height / 2
         width: 32
         height: 32
-        radius: 16
-        color: control.pressed ? "#d6dee5" : "#ffffff"
-        border.color: reader.activeFocus ? Theme.focus : Theme.accent
-        border.width: reader.activeFocus ? 4 : 2
+        corner: 16
+        fill: control.pressed ? "#d6dee5" : "#ffffff"
+        edge: reader.activeFocus ? Theme.focus : Theme.accent
+        edgeWidth: reader.activeFocus ? 4 : 2
     }
     // A level is asked for whenever the pointer's differs from the one shown, while pressed and
     // at the release, so a click on the groove asks for the level there. Once the pointer has

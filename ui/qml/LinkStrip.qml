@@ -14,7 +14,7 @@ Card {
 
     objectName: "linkStrip"
     implicitHeight: column.implicitHeight + 2 * 10
-    border.color: up ? Theme.accent : Theme.limit
+    edge: up ? Theme.accent : Theme.limit
     // Qt 6.4 offers no live-region property: a text whose name changes is announced by the
     // screen reader as the accessible name of a status text.
     Accessible.role: Accessible.StaticText

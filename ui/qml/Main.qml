@@ -18,7 +18,7 @@ Window {
         // The exit scene ends the app on its first frame and shows nothing.
         sourceComponent: Bridge.scene === 0 ? mainScreen : Bridge.scene === 1 ? overviewPage : Bridge.scene === 2 ? shortcutsPage : Bridge.scene === 4 ? pausePage : null
     }
-    Rectangle {
+    RoundedBox {
         id: notice
 
         property bool dismissed: false
@@ -30,9 +30,10 @@ Window {
         anchors.top: parent.top
         anchors.margins: Theme.margin
         height: Math.max(noticeText.implicitHeight, dismiss.height) + 2 * Theme.margin
-        radius: 8
-        color: Theme.card
-        border.color: Theme.accent
+        corner: 8
+        fill: Theme.card
+        edge: Theme.accent
+        edgeWidth: 1
         z: 1
         // A screen reader tells it as it appears.
         Accessible.role: Accessible.AlertMessage

@@ -40,19 +40,19 @@ Item {
                     width: 18
                     height: 18
 
-                    Rectangle {
+                    RoundedBox {
                         anchors.fill: parent
-                        radius: 9
-                        color: Theme.cardBorder
+                        corner: 9
+                        fill: Theme.cardBorder
                     }
                     ShownPanel {
                         panel: "取筷圖示" + (slot.index + 1)
 
-                        Rectangle {
+                        RoundedBox {
                             width: 18
                             height: 18
-                            radius: 9
-                            color: Theme.accent
+                            corner: 9
+                            fill: Theme.accent
                         }
                     }
                 }

@@ -65,10 +65,10 @@ MouseArea {
         Keys.onReturnPressed: press()
         Keys.onEnterPressed: press()
     }
-    Rectangle {
+    RoundedBox {
         anchors.fill: parent
-        radius: area.radius
-        color: "#ffffff"
+        corner: area.radius
+        fill: "#ffffff"
         opacity: area.pressed ? 0.14 : 0
     }
     FocusRing {

@@ -36,7 +36,7 @@ Sheet {
         interactive: false
         model: sheet.shown ? parseInt(sheet.shown.text) : 0
 
-        delegate: Rectangle {
+        delegate: RoundedBox {
             id: row
             required property int index
             readonly property int number: index + 1
@@ -44,9 +44,10 @@ Sheet {
             objectName: "quickScanRow" + number
             width: ListView.view.width
             height: Theme.target
-            radius: 10
-            color: Theme.field
-            border.color: Theme.cardBorder
+            corner: 10
+            fill: Theme.field
+            edge: Theme.cardBorder
+            edgeWidth: 1
 
             WidgetText {
                 id: address

@@ -3,15 +3,16 @@ import ZoneRemote
 
 // One result slot of the search: the address found and the slot's name; a slot with nothing in
 // it says so. A tap connects to it; holding it opens the slot names.
-Rectangle {
+RoundedBox {
     id: row
     required property int slot
     readonly property bool empty: Names.slotAddress(address.coreText) === "Empty slot"
 
     height: Theme.target
-    radius: 10
-    color: Theme.field
-    border.color: Theme.cardBorder
+    corner: 10
+    fill: Theme.field
+    edge: Theme.cardBorder
+    edgeWidth: 1
 
     Caption {
         id: number

@@ -46,7 +46,7 @@ Card {
             widget: "VO_CK_image_ALL"
 
             // The zone's maximum volume, where the slider stops.
-            Rectangle {
+            RoundedBox {
                 objectName: "volumeLimitLine"
                 visible: card.limit > 0
                 x: volume.leftPadding + (volume.availableWidth - 32) * (card.limit - volume.from)
@@ -54,8 +54,8 @@ Card {
                 y: -4
                 width: 3
                 height: meter.height + 8 + volume.height / 2 + 4
-                radius: 1
-                color: Theme.limit
+                corner: 1
+                fill: Theme.limit
                 Accessible.role: Accessible.StaticText
                 Accessible.name: "Maximum volume " + card.limit
             }

@@ -57,13 +57,13 @@ TextInput {
     // Qt Quick reports no disabled state for a text field; a field that takes no input says so.
     Accessible.readOnly: !enabled
 
-    Rectangle {
+    RoundedBox {
         anchors.fill: parent
         z: -1
-        radius: 10
-        color: Theme.field
-        border.color: field.activeFocus ? Theme.focus : Theme.cardBorder
-        border.width: field.activeFocus ? 3 : 1
+        corner: 10
+        fill: Theme.field
+        edge: field.activeFocus ? Theme.focus : Theme.cardBorder
+        edgeWidth: field.activeFocus ? 3 : 1
     }
     Text {
         x: field.leftPadding

@@ -30,7 +30,7 @@ Item {
         font.bold: true
         Accessible.ignored: true
     }
-    Rectangle {
+    RoundedBox {
         objectName: "zoneMark" + root.zone
         visible: root.mark !== ""
         anchors.right: parent.right
@@ -38,8 +38,8 @@ Item {
         anchors.margins: 8
         width: 10
         height: 10
-        radius: 5
-        color: root.mark === "on" ? Theme.accent : Theme.dim
+        corner: 5
+        fill: root.mark === "on" ? Theme.accent : Theme.dim
     }
     PressArea {
         anchors.fill: parent

@@ -1,0 +1,199 @@
+#include "rounded_box.hpp"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGNinePatchNode>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+namespace zr::ui {
+
+namespace {
+
+constexpr const char* kRectangleComponent = "zoneRemoteBoxRectangle";
+// Looks kept for reuse; past this many the oldest pictures are only kept by the boxes drawing
+// them.
+constexpr std::size_t kKeptLooks = 64;
+
+// Where the pictures are drawn pixel for pixel as a Rectangle draws itself.
+bool cornersShared() {
+  return QQuickWindow::sceneGraphBackend() == QLatin1String("software") &&
+         qGuiApp->devicePixelRatio() == 1.0;
+}
+
+}  // namespace
+
+RoundedBox::RoundedBox(QQuickItem* parent) : QQuickItem(parent) {}
+
+void RoundedBox::setFill(const QColor& fill) {
+  if (fill == fill_) return;
+  fill_ = fill;
+  restyle();
+  emit fillChanged();
+}
+
+void RoundedBox::setEdge(const QColor& edge) {
+  if (edge == edge_) return;
+  edge_ = edge;
+  restyle();
+  emit edgeChanged();
+}
+
+void RoundedBox::setEdgeWidth(int width) {
+  if (width == edgeWidth_) return;
+  edgeWidth_ = width;
+  restyle();
+  emit edgeWidthChanged();
+}
+
+void RoundedBox::setCorner(qreal corner) {
+  if (corner == corner_) return;
+  corner_ = corner;
+  restyle();
+  emit cornerChanged();
+}
+
+void RoundedBox::geometryChange(const QRectF& now, const QRectF& before) {
+  QQuickItem::geometryChange(now, before);
+  if (now.size() != before.size()) restyle();
+}
+
+void RoundedBox::componentComplete() {
+  QQuickItem::componentComplete();
+  setFlag(ItemHasContents);
+  restyle();
+}
+
+RoundedBox::Look RoundedBox::sharedLook() const {
+  // A Rectangle covers whole pixels and keeps its radius within half its shorter side.
+  const int w = static_cast<int>(std::ceil(width()));
+  const int h = static_cast<int>(std::ceil(height()));
+  if (w <= 0 || h <= 0) return {};
+  // Its border shows only with some colour and at least a pixel.
+  const int pen = edge_.alpha() == 0 ? 0 : edgeWidth_;
+  const int corner = static_cast<int>(std::floor(std::min(std::min(w, h) * 0.5, corner_)));
+  if (!cornersShared() || corner < 1 || pen > corner) return {.corner = -1};
+  return {corner, pen, fill_.rgba(), pen > 0 ? edge_.rgba() : 0u};
+}
+
+void RoundedBox::restyle() {
+  if (!isComponentComplete()) return;
+  const Look look = sharedLook();
+  update();
+  if (look.corner >= 0) {
+    if (rectangle_) rectangle_->setVisible(false);
+    return;
+  }
+  if (!rectangle_) {
+    QQmlEngine* engine = qmlEngine(this);
+    if (!engine) return;
+    auto* component = engine->findChild<QQmlComponent*>(QLatin1String(kRectangleComponent),
+                                                        Qt::FindDirectChildrenOnly);
+    if (!component) {
+      component = new QQmlComponent(engine, engine);
+      component->setObjectName(QLatin1String(kRectangleComponent));
+      component->setData("import QtQuick\nRectangle {}", QUrl());
+    }
+    rectangle_ = qobject_cast<QQuickItem*>(component->create(qmlContext(this)));
+    if (!rectangle_) return;
+    rectangle_->setParent(this);
+    rectangle_->setParentItem(this);
+    // Under whatever the box holds.
+    if (const auto children = childItems(); children.first() != rectangle_)
+      rectangle_->stackBefore(children.first());
+  }
+  rectangle_->setSize(size());
+  rectangle_->setProperty("color", fill_);
+  rectangle_->setProperty("radius", corner_);
+  if (auto* border = rectangle_->property("border").value<QObject*>()) {
+    border->setProperty("color", edge_);
+    border->setProperty("width", edgeWidth_);
+  }
+  rectangle_->setVisible(true);
+}
+
+QSGNode* RoundedBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+  const Look look = sharedLook();
+  if (look.corner <= 0) {
+    delete old;
+    drawn_ = {};
+    return nullptr;
+  }
+  auto* node = static_cast<QSGNinePatchNode*>(old);
+  if (!node) {
+    node = window()->createNinePatchNode();
+    drawn_ = {};
+  }
+  if (look != drawn_) {
+    static std::mutex mutex;
+    static std::map<Look, QImage> looks;
+    QImage picture;
+    {
+      const std::lock_guard lock(mutex);
+      auto& kept = looks[look];
+      if (kept.isNull())
+        kept = drawCorners(look.corner, look.edgeWidth, QColor::fromRgba(look.fill),
+                           QColor::fromRgba(look.edge));
+      picture = kept;
+      if (looks.size() > kKeptLooks) looks.clear();
+    }
+    // The node takes the picture's pixmap and deletes the texture; the pixels stay shared.
+    node->setTexture(window()->createTextureFromImage(picture));
+    drawn_ = look;
+  }
+  node->setBounds(QRectF(0, 0, std::ceil(width()), std::ceil(height())));
+  node->setDevicePixelRatio(1);
+  node->setPadding(look.corner, look.corner, look.corner, look.corner);
+  node->update();
+  return node;
+}
+
+QImage drawCorners(int corner, int edgeWidth, const QColor& fill, const QColor& edge) {
+  const int pen = edge.alpha() == 0 ? 0 : edgeWidth;
+  const int across = 2 * corner;
+  // The corner picture: a circle of the edge colour, the fill's inside it.
+  QImage circle(across, across, QImage::Format_ARGB32_Premultiplied);
+  circle.fill(Qt::transparent);
+  {
+    QPainter painter(&circle);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setPen(Qt::NoPen);
+    if (pen > 0) {
+      painter.setBrush(edge);
+      painter.drawRoundedRect(QRectF(0, 0, across, across), corner, corner);
+    }
+    if (corner > pen) {
+      painter.setBrush(fill);
+      painter.drawRoundedRect(
+          QRectF(0, 0, across, across).marginsRemoved(QMarginsF(pen, pen, pen, pen)), corner,
+          corner);
+    }
+  }
+  // Quadrants of the circle at the corners; between them the edge within `pen` of the outside,
+  // the fill elsewhere. Written pixel by pixel, so no painter stays with the image.
+  const int side = across + 1;
+  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+  const QRgb edgePixel = pen > 0 ? qPremultiply(edge.rgba()) : 0;
+  const QRgb fillPixel = qPremultiply(fill.rgba());
+  for (int y = 0; y < side; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < side; ++x) {
+      if (x != corner && y != corner) {
+        row[x] = circle.pixel(x < corner ? x : x - 1, y < corner ? y : y - 1);
+        continue;
+      }
+      const int fromOutside = std::min({x, y, across - x, across - y});
+      row[x] = fromOutside < pen ? edgePixel : fillPixel;
+    }
+  }
+  return image;
+}
+
+}  // namespace zr::ui
