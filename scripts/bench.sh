@@ -21,7 +21,7 @@ else
   scripts/deps.sh xvfb xauth
 fi
 [[ -f $build/CMakeCache.txt ]] || cmake --preset release -B "$build" >/dev/null
-cmake --build "$build" --target system_bench bare_quick_window pipe_relay bare_reader protocol_bench \
+cmake --build "$build" --parallel 4 --target system_bench bare_quick_window pipe_relay bare_reader protocol_bench \
   quick_scan_bench zone-remote zone-remote-headless amp-sim bridge_bench zone-remote-bridge \
   link_state_bench >/dev/null
 export ZONE_REMOTE_LOOPBACK_ONLY=1
