@@ -16,6 +16,9 @@ Item {
     readonly property var widgets: Bridge.widgets
     readonly property var linkUp: widgets["linkUp"]
     readonly property real actingOpacity: linkUp && !linkUp.shown ? 0.4 : 1
+    // How far a focus ring reaches outside its control: each part of the screen below takes
+    // the pointer within its bounds and this much around them, so a press walks one part only.
+    readonly property real ringReach: 3
 
     LinkStrip {
         id: linkStrip
@@ -40,9 +43,10 @@ Item {
             y: 12
             spacing: 14
 
-            Item {
+            PointerBounds {
                 width: parent.width
                 height: Theme.target
+                margin: screen.ringReach
 
                 WidgetText {
                     id: deviceName
@@ -71,35 +75,42 @@ Item {
                     accessibleName: "Names of the amplifier and its units"
                 }
             }
-            Row {
-                id: units
-                readonly property real each: (content.width - 2 * spacing) / 3
+            PointerBounds {
+                width: units.width
+                height: units.height
+                margin: screen.ringReach
 
-                spacing: 11
+                Row {
+                    id: units
+                    readonly property real each: (content.width - 2 * spacing) / 3
 
-                UnitButton {
-                    width: units.each
-                    widget: "masterbutton01"
-                    label: "m1"
-                    operation: "MASTER_machine"
-                }
-                UnitButton {
-                    width: units.each
-                    widget: "masterbutton02"
-                    label: "s1"
-                    operation: "SLAVE1_machine"
-                }
-                UnitButton {
-                    width: units.each
-                    widget: "masterbutton03"
-                    label: "s2"
-                    operation: "SLAVE2_machine"
+                    spacing: 11
+
+                    UnitButton {
+                        width: units.each
+                        widget: "masterbutton01"
+                        label: "m1"
+                        operation: "MASTER_machine"
+                    }
+                    UnitButton {
+                        width: units.each
+                        widget: "masterbutton02"
+                        label: "s1"
+                        operation: "SLAVE1_machine"
+                    }
+                    UnitButton {
+                        width: units.each
+                        widget: "masterbutton03"
+                        label: "s2"
+                        operation: "SLAVE2_machine"
+                    }
                 }
             }
-            Item {
+            PointerBounds {
                 width: parent.width
                 height: 82
                 opacity: screen.actingOpacity
+                margin: screen.ringReach
 
                 RoundButton {
                     anchors.left: parent.left
@@ -125,10 +136,11 @@ Item {
                     checkedPicture: "Mute_OFF_1"
                 }
             }
-            Item {
+            PointerBounds {
                 width: zones.width
                 height: zones.height
                 opacity: screen.actingOpacity
+                margin: screen.ringReach
 
                 Grid {
                     id: zones
@@ -175,84 +187,125 @@ Item {
                     anchors.fill: parent
                 }
             }
-            Row {
-                spacing: 10
+            PointerBounds {
+                width: zoneSteps.width
+                height: zoneSteps.height
+                margin: screen.ringReach
 
-                FlatButton {
-                    width: 80
-                    operation: "Example_Hand.Left_1"
-                    text: "‹ Zone"
-                    accessibleName: "Previous zone"
-                }
-                FlatButton {
-                    width: content.width - 180
-                    operation: "OnButtonPressed.open"
-                    text: "Rename zones"
-                }
-                FlatButton {
-                    width: 80
-                    operation: "Example_Hand.Right_1"
-                    text: "Zone ›"
-                    accessibleName: "Next zone"
+                Row {
+                    id: zoneSteps
+                    spacing: 10
+
+                    FlatButton {
+                        width: 80
+                        operation: "Example_Hand.Left_1"
+                        text: "‹ Zone"
+                        accessibleName: "Previous zone"
+                    }
+                    FlatButton {
+                        width: content.width - 180
+                        operation: "OnButtonPressed.open"
+                        text: "Rename zones"
+                    }
+                    FlatButton {
+                        width: 80
+                        operation: "Example_Hand.Right_1"
+                        text: "Zone ›"
+                        accessibleName: "Next zone"
+                    }
                 }
             }
-            Row {
-                id: unitWide
-                readonly property real each: (content.width - 3 * spacing) / 4
+            PointerBounds {
+                width: unitWide.width
+                height: unitWide.height
+                margin: screen.ringReach
 
-                opacity: screen.actingOpacity
-                spacing: 10
+                Row {
+                    id: unitWide
+                    readonly property real each: (content.width - 3 * spacing) / 4
 
-                WideButton {
-                    width: unitWide.each
-                    number: 7
-                    caption: "ALL ZONES"
-                }
-                WideButton {
-                    width: unitWide.each
-                    number: 8
-                    caption: "ALL ON"
-                }
-                WideButton {
-                    width: unitWide.each
-                    number: 9
-                    caption: "ALL OFF"
-                }
-                WideButton {
-                    width: unitWide.each
-                    number: 10
-                    caption: "PARTY"
-                    checkable: true
+                    opacity: screen.actingOpacity
+                    spacing: 10
+
+                    WideButton {
+                        width: unitWide.each
+                        number: 7
+                        caption: "ALL ZONES"
+                    }
+                    WideButton {
+                        width: unitWide.each
+                        number: 8
+                        caption: "ALL ON"
+                    }
+                    WideButton {
+                        width: unitWide.each
+                        number: 9
+                        caption: "ALL OFF"
+                    }
+                    WideButton {
+                        width: unitWide.each
+                        number: 10
+                        caption: "PARTY"
+                        checkable: true
+                    }
                 }
             }
-            VolumeCard {
+            PointerBounds {
                 width: parent.width
-                opacity: screen.actingOpacity
-            }
-            Row {
-                spacing: 10
-                opacity: screen.actingOpacity
+                height: volumeCard.height
+                margin: screen.ringReach
 
-                FlatButton {
-                    width: (content.width - 10) / 2
-                    height: 56
-                    operation: "Treble_Bass_TRUE"
-                    button: "TT_Balance"
-                    text: "Tone"
-                }
-                FlatButton {
-                    width: (content.width - 10) / 2
-                    height: 56
-                    operation: "Treble1_Bass_TRUE"
-                    button: "TT_Source"
-                    text: "Source"
+                VolumeCard {
+                    id: volumeCard
+                    width: parent.width
+                    opacity: screen.actingOpacity
                 }
             }
-            ConnectionCard {
-                width: parent.width
+            PointerBounds {
+                width: panels.width
+                height: panels.height
+                margin: screen.ringReach
+
+                Row {
+                    id: panels
+                    spacing: 10
+                    opacity: screen.actingOpacity
+
+                    FlatButton {
+                        width: (content.width - 10) / 2
+                        height: 56
+                        operation: "Treble_Bass_TRUE"
+                        button: "TT_Balance"
+                        text: "Tone"
+                    }
+                    FlatButton {
+                        width: (content.width - 10) / 2
+                        height: 56
+                        operation: "Treble1_Bass_TRUE"
+                        button: "TT_Source"
+                        text: "Source"
+                    }
+                }
             }
-            MoreCard {
+            PointerBounds {
                 width: parent.width
+                height: connectionCard.height
+                margin: screen.ringReach
+
+                ConnectionCard {
+                    id: connectionCard
+                    width: parent.width
+                }
+            }
+            PointerBounds {
+                width: parent.width
+                height: moreCard.height
+                margin: screen.ringReach
+
+                MoreCard {
+                    id: moreCard
+                    width: parent.width
+                }
             }
         }
     }
