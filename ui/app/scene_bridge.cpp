@@ -33,8 +33,13 @@ void SceneBridge::setNotice(const QString& notice) {
   emit noticeChanged();
 }
 
+SceneBridge* SceneBridge::of(const QQmlEngine* engine) {
+  return engine ? qobject_cast<SceneBridge*>(engine->property(kEngineProperty).value<QObject*>())
+                : nullptr;
+}
+
 SceneBridge* SceneBridge::create(QQmlEngine* engine, QJSEngine*) {
-  auto* bridge = qobject_cast<SceneBridge*>(engine->property(kEngineProperty).value<QObject*>());
+  SceneBridge* bridge = of(engine);
   // The app owns the bridge; QML must not delete it with the engine.
   if (bridge) QJSEngine::setObjectOwnership(bridge, QJSEngine::CppOwnership);
   return bridge;

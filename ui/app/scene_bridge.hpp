@@ -42,6 +42,8 @@ class SceneBridge : public QObject {
 
   // QML's one instance is the bridge its engine was handed with `attach`.
   static SceneBridge* create(QQmlEngine* engine, QJSEngine*);
+  // The bridge `engine` was handed, for items made in C++; null for none.
+  static SceneBridge* of(const QQmlEngine* engine);
   void attach(QQmlEngine& engine);
 
   QQmlPropertyMap* widgets() { return &widgets_; }

@@ -184,7 +184,9 @@ Item {
                     }
                 }
                 SwipeArea {
+                    objectName: "swipeArea"
                     anchors.fill: parent
+                    component: "Example_Hand"
                 }
             }
             PointerBounds {

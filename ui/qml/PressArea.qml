@@ -28,27 +28,16 @@ MouseArea {
     signal activated
 
     function activate() {
-        calling();
-        if (gate !== "")
-            Bridge.press(gate, operation, argument);
-        else if (operation !== "")
-            Bridge.call(operation, argument);
-        activated();
-        Bridge.settle();
-    }
-    function forward(event) {
-        if (hold !== "")
-            Bridge.pointer(hold, event);
+        relay.activate();
     }
 
     objectName: operation
     enabled: interactable
-    onClicked: activate()
-    onPressed: forward("down")
-    onReleased: forward("up")
-    onCanceled: forward("exit")
-    onExited: if (pressed)
-        forward("exit")
+
+    // The pointer's press, release and click reach the core from here.
+    PressRelay {
+        id: relay
+    }
 
     AccessibleControl {
         id: control
