@@ -99,13 +99,13 @@ const std::pair<const char*, Method> kOperations[] = {
     {"延遲重新連線", &control_v1::延遲重新連線},
 };
 
-// Milliseconds as stored, at most a second; anything else is off.
-std::chrono::milliseconds storedLineGather(Store& store) {
-  const std::string text = store.read(settings::kLineGather, settings::kLineGatherDefault);
+// Milliseconds as stored, at most `most`; anything else is off.
+std::chrono::milliseconds storedSpan(Store& store, const char* key, const char* initial, int most) {
+  const std::string text = store.read(key, initial);
   int ms = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
   if (error != std::errc() || end != text.data() + text.size() || ms < 0) return {};
-  return std::chrono::milliseconds(std::min(ms, 1000));
+  return std::chrono::milliseconds(std::min(ms, most));
 }
 
 }  // namespace
@@ -121,7 +121,9 @@ control_v1::control_v1(control_v1_statics& s, ControllerServices services, Widge
       link_(s.stateLock, services.network, services.host.clock()),
       services_(services),
       widgets_(widgets),
-      lineGather_(storedLineGather(services.store)) {
+      lineGather_(
+          storedSpan(services.store, settings::kLineGather, settings::kLineGatherDefault, 1000)),
+      logHold_(storedSpan(services.store, settings::kLogHold, settings::kLogHoldDefault, 10000)) {
   for (const auto& [name, method] : kOperations)
     expose(name, [this, m = method, gated = needsDevice(name)] {
       if (gated) requireLink();

@@ -399,6 +399,8 @@ class control_v1 : public Component,
   WidgetRegistry& widgets_;
   // How long the reader may gather lines that stream in (Link::gatherStreams); zero: never.
   const std::chrono::milliseconds lineGather_;
+  // While gathering: how long the reader may hold its debug-log lines before writing them out.
+  const std::chrono::milliseconds logHold_;
   // The zone and unit-wide requests as the last linked frame left them: one raised since then
   // is due a frame, whatever its value.
   int zoneRequestSeen_ = 0;

@@ -10,6 +10,14 @@ void control_v1::readData(Link& current) {
   current.gatherStreams(lineGather_,
                         [this] { return statusClaim.pending() || linkWatch_.waiting(); });
   DebugLog& debugLog = services_.host.log();
+  // Held log lines go out at the latest logHold_ after the first of them, even when no line
+  // follows; every line is kept for take() as it comes, whatever is held.
+  const auto heldUntil = [&]() -> std::optional<LineReader::TimePoint> {
+    const auto since = debugLog.heldSince();
+    if (!since) return std::nullopt;
+    return *since + logHold_;
+  };
+  if (gathering) current.beforeReads(heldUntil, [&] { debugLog.flush(); });
   while (const auto line = current.readLine()) {
     try {
       // A claimed status line answers a query the cache never asked.
@@ -28,9 +36,14 @@ void control_v1::readData(Link& current) {
     } catch (const std::exception&) {
       // A line that cannot be handled is skipped; the next one may be fine.
     }
-    // The lines read together are logged together, before the reader waits again.
-    if (gathering && !current.lineReady()) debugLog.flush();
+    // The lines read together are logged together, before the reader waits again, unless they
+    // may be held a while longer.
+    if (gathering && !current.lineReady()) {
+      const auto until = heldUntil();
+      if (until && *until <= LineReader::TimePoint::clock::now()) debugLog.flush();
+    }
   }
+  if (gathering) debugLog.flush();
 }
 
 }  // namespace zr

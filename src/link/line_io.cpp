@@ -20,6 +20,7 @@ std::optional<std::string> LineReader::readLine() {
     if (auto line = framer_.next()) return std::string(*line);
     if (ended_) return std::nullopt;
     const bool rested = restWhileStreaming();
+    if (due_) awaitDueWork();
     std::size_t n = stream_->readSome(buffer.data(), buffer.size());
     if (n == 0) {
       ended_ = true;
@@ -40,6 +41,20 @@ void LineReader::gather(std::chrono::milliseconds span, std::function<bool()> wa
   std::lock_guard lock(mutex_);
   span_ = span;
   waitedFor_ = std::move(waitedFor);
+}
+
+void LineReader::beforeReads(std::function<std::optional<TimePoint>()> due,
+                             std::function<void()> work) {
+  std::lock_guard lock(mutex_);
+  due_ = std::move(due);
+  work_ = std::move(work);
+}
+
+void LineReader::awaitDueWork() {
+  const std::optional<TimePoint> at = due_();
+  if (!at) return;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*at - now_());
+  if (left.count() <= 0 || !stream_->awaitReadable(left)) work_();
 }
 
 void LineReader::interrupt() {

@@ -56,6 +56,9 @@ class LineReader {
   void gather(std::chrono::milliseconds span, std::function<bool()> waitedFor);
   // Any thread: a wait in progress, or one about to begin, ends at once.
   void interrupt();
+  // Before the first read. Just before each read, `due` may name a time by which `work` should
+  // run: if no bytes have come by then, it runs, and the read goes on waiting.
+  void beforeReads(std::function<std::optional<TimePoint>()> due, std::function<void()> work);
 
  private:
   // Waits before the next read while lines stream in and nothing waits for one; true if it did.
@@ -63,6 +66,8 @@ class LineReader {
   // After a read that brought `lines` complete lines, having waited before it or not, and
   // filled the buffer or not.
   void noteRead(bool rested, std::size_t lines, bool filled);
+  // Waits for bytes until the time `due_` names, if any, and runs `work_` if none came.
+  void awaitDueWork();
 
   std::mutex mutex_;
   std::shared_ptr<ByteStream> stream_;
@@ -71,6 +76,8 @@ class LineReader {
   const Now now_;
   std::chrono::milliseconds span_{0};
   std::function<bool()> waitedFor_;
+  std::function<std::optional<TimePoint>()> due_;
+  std::function<void()> work_;
   // When the last read that brought bytes came, and whether the next one should wait.
   std::optional<TimePoint> lastRead_;
   bool streaming_ = false;

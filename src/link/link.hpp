@@ -52,6 +52,12 @@ class Link {
   void gatherStreams(std::chrono::milliseconds span, std::function<bool()> waitedFor) {
     reader_.gather(span, std::move(waitedFor));
   }
+  // For the reader thread, before its first read (LineReader::beforeReads): `work` runs once
+  // the time `due` names has passed with no bytes read.
+  void beforeReads(std::function<std::optional<LineReader::TimePoint>()> due,
+                   std::function<void()> work) {
+    reader_.beforeReads(std::move(due), std::move(work));
+  }
   // Shuts the link down, which wakes a read blocked on it, and joins the reader. On the reader's
   // own thread it cannot join; the reader then ends as soon as its body returns.
   void close();

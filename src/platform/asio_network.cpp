@@ -178,6 +178,16 @@ class AsioByteStream final : public ByteStream {
     return ready != 0;
   }
 
+  bool awaitReadable(std::chrono::milliseconds timeout) override {
+    if (closed_) return true;
+    // An ended, failed or shut-down socket counts as readable, so the read that follows tells.
+    pollfd entry{socket_.native_handle(), POLLIN, 0};
+    const int ready = ::poll(&entry, 1,
+                             static_cast<int>(std::clamp<long long>(
+                                 timeout.count(), 0, std::numeric_limits<int>::max())));
+    return ready != 0;
+  }
+
   void close() override {
     if (closed_.exchange(true)) return;
     // Shutting down wakes a blocked read or write; the descriptor is released only with the

@@ -35,7 +35,13 @@ void DebugLog::write(const std::string& line) {
 
 void DebugLog::hold(const std::string& line) {
   std::lock_guard lock(mutex_);
+  if (!heldSince_) heldSince_ = std::chrono::steady_clock::now();
   add(line, false);
+}
+
+std::optional<std::chrono::steady_clock::time_point> DebugLog::heldSince() {
+  std::lock_guard lock(mutex_);
+  return heldSince_;
 }
 
 void DebugLog::flush() {
@@ -64,6 +70,7 @@ void DebugLog::add(const std::string& line, bool now) {
 
 // One write each: cerr flushes after every insertion, and the reader logs every status line.
 void DebugLog::flushHeld() {
+  heldSince_.reset();
   if (file_.is_open()) file_.flush();
   if (heldStderr_.empty()) return;
   std::cerr << heldStderr_;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@ class DebugLog {
   // before it waits.
   void hold(const std::string& line);
   void flush();
+  // When the oldest line not yet written was held; nullopt when none is.
+  std::optional<std::chrono::steady_clock::time_point> heldSince();
   // Writes what is held.
   ~DebugLog();
   // Lines written since the previous call. If the oldest of them had to be dropped, the first
@@ -66,6 +70,7 @@ class DebugLog {
   bool stderr_ = false;
   // Lines for stderr not written yet, each with its LF.
   std::string heldStderr_;
+  std::optional<std::chrono::steady_clock::time_point> heldSince_;
   bool keep_ = true;
 };
 

@@ -31,6 +31,9 @@ class ByteStream {
   // Waits at most `timeout` until a write would take bytes, or the stream has failed or closed;
   // false if the time ran out.
   virtual bool awaitWritable(std::chrono::milliseconds /*timeout*/) { return true; }
+  // Waits at most `timeout` until a read would not wait, or the stream has ended, failed or
+  // closed; false if the time ran out. A stream that does not override it never runs out.
+  virtual bool awaitReadable(std::chrono::milliseconds /*timeout*/) { return true; }
   virtual void close() = 0;
 };
 

@@ -50,6 +50,11 @@ inline constexpr const char* kLiveRefreshDefault = "2";
 // waits for, so it takes them in one wake; "0" reads each line as it comes.
 inline constexpr const char* kLineGather = "line_gather_ms";
 inline constexpr const char* kLineGatherDefault = "100";
+// While lines are gathered: milliseconds the debug-log lines of status lines may be held before
+// they are written to the log's file and stderr, so lines a wake apart are written together;
+// "0" writes them before each wait.
+inline constexpr const char* kLogHold = "log_hold_ms";
+inline constexpr const char* kLogHoldDefault = "1000";
 
 // Names per device address: of units "1" to "3" and of result slots 1 to 3.
 std::string unitNameKey(std::string_view address, int unit);

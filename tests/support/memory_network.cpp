@@ -151,6 +151,14 @@ class MemoryStream : public ByteStream {
     }
   }
 
+  bool awaitReadable(std::chrono::milliseconds timeout) override {
+    std::unique_lock lock(state_->mutex);
+    link_->handling = false;
+    state_->changed.notify_all();
+    return state_->changed.wait_for(
+        lock, timeout, [&] { return link_->closed || link_->dropped || !link_->inbound.empty(); });
+  }
+
   void writeAll(std::string_view bytes) override {
     std::lock_guard lock(state_->mutex);
     if (link_->closed) throw NetworkError("link is closed");
