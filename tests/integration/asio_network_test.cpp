@@ -163,6 +163,36 @@ TEST_F(AsioNetworkTest, CloseFromAnotherThreadWakesBlockedReader) {
   EXPECT_NO_THROW(stream->close());
 }
 
+// The reader's timed wait for bytes: the time runs out only while nothing came; bytes, the
+// peer's close and a close from another thread each end it at once.
+TEST_F(AsioNetworkTest, AwaitReadableRunsOutOnlyWhileNothingCame) {
+  auto acceptor = listenOn("127.0.20.6");
+  auto stream = network_.connect("127.0.20.6", kPort, 1.0);
+  tcp::socket peer = acceptor.accept();
+  EXPECT_FALSE(stream->awaitReadable(50ms));
+  asio::write(peer, asio::buffer(std::string("OK\r\n")));
+  EXPECT_TRUE(stream->awaitReadable(10s));
+  char buffer[16];
+  EXPECT_EQ(stream->readSome(buffer, sizeof buffer), 4u);
+  EXPECT_FALSE(stream->awaitReadable(0ms));
+
+  auto waiter = std::async(std::launch::async, [&] { return stream->awaitReadable(10s); });
+  std::this_thread::sleep_for(100ms);
+  ASSERT_EQ(waiter.wait_for(0s), std::future_status::timeout) << "returned without bytes";
+  peer.close();
+  ASSERT_EQ(waiter.wait_for(1s), std::future_status::ready);
+  EXPECT_TRUE(waiter.get());
+  EXPECT_EQ(stream->readSome(buffer, sizeof buffer), 0u);
+
+  auto second = network_.connect("127.0.20.6", kPort, 1.0);
+  tcp::socket other = acceptor.accept();
+  waiter = std::async(std::launch::async, [&] { return second->awaitReadable(10s); });
+  std::this_thread::sleep_for(100ms);
+  second->close();
+  ASSERT_EQ(waiter.wait_for(1s), std::future_status::ready);
+  EXPECT_TRUE(waiter.get());
+}
+
 TEST_F(AsioNetworkTest, WriteAfterCloseThrows) {
   auto acceptor = listenOn("127.0.20.7");
   auto stream = network_.connect("127.0.20.7", kPort, 1.0);

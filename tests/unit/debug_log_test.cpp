@@ -1,7 +1,9 @@
 #include "platform/debug_log.hpp"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <chrono>
 
 #include <filesystem>
 #include <numeric>
@@ -138,6 +140,26 @@ TEST_F(DebugLogTest, HeldLinesGoOutWithTheNextWriteOrFlushInOrder) {
   EXPECT_EQ(err, all);
   EXPECT_EQ(taken, (std::vector<std::string>{"readData_rx:1", "readData_rx:2", "Connect !",
                                              "readData_rx:3", "readData_rx:4"}));
+}
+
+// The reader holds lines for a while after the first of them: that one's time, until written.
+TEST_F(DebugLogTest, HeldSinceIsWhenTheOldestUnwrittenLineWasHeld) {
+  DebugLog log(DebugLog::Sinks{path_.string(), false, true});
+  EXPECT_FALSE(log.heldSince());
+  const auto before = std::chrono::steady_clock::now();
+  log.hold("readData_rx:1");
+  const auto since = log.heldSince();
+  ASSERT_TRUE(since);
+  EXPECT_GE(*since, before);
+  EXPECT_LE(*since, std::chrono::steady_clock::now());
+  log.hold("readData_rx:2");
+  EXPECT_EQ(log.heldSince(), since);
+  log.write("Connect !");
+  EXPECT_FALSE(log.heldSince());
+  log.hold("readData_rx:3");
+  EXPECT_GT(log.heldSince(), since);
+  log.flush();
+  EXPECT_FALSE(log.heldSince());
 }
 
 TEST_F(DebugLogTest, OnlyItsUserMayReadEitherFileWhateverTheUmask) {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -231,6 +232,70 @@ TEST(LineReader, WaitsBeforeAReadOnlyWhileLinesStreamIn) {
       before = asks;
     }
     EXPECT_EQ(asked, c.askedBefore) << c.name;
+  }
+}
+
+// Hands out one line per read. Before each read the reader may ask how long to wait for bytes;
+// the script says whether they come within that time.
+class AwaitedStream : public ByteStream {
+ public:
+  explicit AwaitedStream(std::deque<bool> comeInTime) : comeInTime_(std::move(comeInTime)) {}
+  std::size_t readSome(char* buffer, std::size_t size) override {
+    events.push_back("read");
+    if (reads_ == 3) return 0;
+    return std::string("#>1100010000" + std::to_string(reads_++) + "\r\n").copy(buffer, size);
+  }
+  bool awaitReadable(milliseconds timeout) override {
+    events.push_back("await " + std::to_string(timeout.count()));
+    const bool came = comeInTime_.front();
+    comeInTime_.pop_front();
+    return came;
+  }
+  void writeAll(std::string_view) override {}
+  void close() override {}
+  std::vector<std::string> events;
+
+ private:
+  std::deque<bool> comeInTime_;
+  int reads_ = 0;
+};
+
+// Work due at a time runs before a read only once that time has passed with no bytes come; a
+// read with nothing due never waits for bytes on its own.
+TEST(LineReader, RunsDueWorkOnlyWhenNoBytesCameByItsTime) {
+  struct Case {
+    const char* name;
+    std::optional<int> dueMs;  // after the reader's now
+    std::deque<bool> comeInTime;
+    std::vector<std::string> events;
+  };
+  const std::vector<Case> kCases = {
+      {"nothing due", std::nullopt, {}, {"read", "read", "read", "read"}},
+      {"bytes come first",
+       250,
+       {true, true, true, true},
+       {"await 250", "read", "await 250", "read", "await 250", "read", "await 250", "read"}},
+      {"the time runs out once",
+       250,
+       {true, false, true, true},
+       {"await 250", "read", "await 250", "work", "read", "await 250", "read", "await 250",
+        "read"}},
+      {"already due", -5, {}, {"work", "read", "work", "read", "work", "read", "work", "read"}},
+  };
+  for (const auto& c : kCases) {
+    scriptedNow = LineReader::TimePoint{} + milliseconds(1000);
+    auto stream = std::make_shared<AwaitedStream>(c.comeInTime);
+    LineReader reader(stream, &now);
+    reader.beforeReads(
+        [&]() -> std::optional<LineReader::TimePoint> {
+          if (!c.dueMs) return std::nullopt;
+          return scriptedNow + milliseconds(*c.dueMs);
+        },
+        [&] { stream->events.push_back("work"); });
+    int lines = 0;
+    while (reader.readLine()) ++lines;
+    EXPECT_EQ(lines, 3) << c.name;
+    EXPECT_EQ(stream->events, c.events) << c.name;
   }
 }
 

@@ -138,6 +138,45 @@ TEST_P(ReaderGatheringTest, EachLineOfOneReadIsCutAndLoggedInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(GatheringOnAndOff, ReaderGatheringTest, ::testing::Values("100", "0"));
 
+// While gathering, the debug-log lines of lines read apart are held up to log_hold_ms and then
+// written, though no line follows; the link's end writes them at once; "0" writes each read's
+// lines before the reader waits again.
+struct LogHold {
+  const char* holdMs;
+  bool dropLink;
+  bool heldAfterReads;
+};
+class ReaderLogHoldTest : public testing::MemoryAppTest,
+                          public ::testing::WithParamInterface<LogHold> {
+ protected:
+  void SetUp() override {
+    store.write("line_gather_ms", "100");
+    store.write("log_hold_ms", GetParam().holdMs);
+    withDevice();
+    load();
+    app.frames(1);
+  }
+};
+
+TEST_P(ReaderLogHoldTest, HeldLogLinesAreWrittenAfterTheHoldOrWithTheLinksEnd) {
+  const LogHold& hold = GetParam();
+  for (int read = 0; read < 3; ++read) {
+    network.sendToClients(kDevice, "#>1100010000251210080" + std::to_string(read) + "\r\n");
+    network.settle();
+  }
+  EXPECT_EQ(c().read_CH.get(), "02");
+  EXPECT_EQ(app.log.heldSince().has_value(), hold.heldAfterReads);
+  if (hold.dropLink) network.dropLinks(kDevice);
+  // Well inside the longer hold: only the link's end can have written them.
+  EXPECT_TRUE(testing::eventually([&] { return !app.log.heldSince(); },
+                                  std::chrono::milliseconds(hold.dropLink ? 2000 : 5000)));
+}
+
+INSTANTIATE_TEST_SUITE_P(HoldOrNot, ReaderLogHoldTest,
+                         ::testing::Values(LogHold{"1000", false, true},
+                                           LogHold{"10000", true, true},
+                                           LogHold{"0", false, false}));
+
 // While a zone query or a claim waits for its status line, the reader never gathers: lines that
 // answer nothing may stream in first, the answer is still taken as it comes.
 class ReaderWaitedForTest : public testing::MemoryAppTest {
