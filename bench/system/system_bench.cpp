@@ -612,7 +612,9 @@ class Bench {
              (s_.display ? "in a window" : "offscreen") + ", live refresh on (its share of a core)",
          lineCost(true),
          "a bare reader of the same lines, each read as it comes: " + lineCost(false) +
-             format("; cutting + framing: %.0f ns", 1e9 / cut_ + 1e9 / frameLines_) +
+             (cut_ > 0 && frameLines_ > 0
+                  ? format("; cutting + framing: %.0f ns", 1e9 / cut_ + 1e9 / frameLines_)
+                  : "") +
              "; app idle " + lineIdle(),
          "≤ 20 µs; 1,000/s < 0.5 %"},
         {"quick scan of a silent /24, each device confirmed by a status line", scanRow(), nmapRow(),
