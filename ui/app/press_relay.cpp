@@ -11,6 +11,7 @@ namespace zr::ui {
 PressRelay::PressRelay(QObject* parent) : QObject(parent) {}
 
 void PressRelay::componentComplete() {
+  bridge_ = SceneBridge::of(qmlEngine(this));
   QObject* area = parent();
   if (!area) return;
   connect(area, SIGNAL(pressed(QQuickMouseEvent*)), this, SLOT(down()));
@@ -22,17 +23,16 @@ void PressRelay::componentComplete() {
 
 void PressRelay::activate() {
   QObject* area = parent();
-  SceneBridge* core = bridge();
-  if (!area || !core) return;
+  if (!area || !bridge_) return;
   QMetaObject::invokeMethod(area, "calling");
   const QString operation = read("operation");
   const QString gate = read("gate");
   if (!gate.isEmpty())
-    core->press(gate, operation, read("argument"));
+    bridge_->press(gate, operation, read("argument"));
   else if (!operation.isEmpty())
-    core->call(operation, read("argument"));
+    bridge_->call(operation, read("argument"));
   QMetaObject::invokeMethod(area, "activated");
-  core->settle();
+  bridge_->settle();
 }
 
 void PressRelay::down() { forward("down"); }
@@ -47,10 +47,8 @@ void PressRelay::exit() {
 void PressRelay::forward(const char* event) {
   const QString hold = read("hold");
   if (hold.isEmpty()) return;
-  if (SceneBridge* core = bridge()) core->pointer(hold, QString::fromLatin1(event));
+  if (bridge_) bridge_->pointer(hold, QString::fromLatin1(event));
 }
-
-SceneBridge* PressRelay::bridge() const { return SceneBridge::of(qmlEngine(this)); }
 
 QString PressRelay::read(const char* property) const {
   return parent() ? parent()->property(property).toString() : QString();

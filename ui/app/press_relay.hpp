@@ -35,8 +35,9 @@ class PressRelay : public QObject, public QQmlParserStatus {
 
  private:
   void forward(const char* event);
-  SceneBridge* bridge() const;
   QString read(const char* property) const;
+
+  SceneBridge* bridge_ = nullptr;
 };
 
 }  // namespace zr::ui

@@ -19,6 +19,11 @@ void SwipeArea::setComponent(const QString& component) {
   emit componentChanged();
 }
 
+void SwipeArea::componentComplete() {
+  QQuickItem::componentComplete();
+  bridge_ = SceneBridge::of(qmlEngine(this));
+}
+
 // Ignored, so Qt goes on to offer the press to the items beneath, and this item sees nothing
 // more of it.
 void SwipeArea::mousePressEvent(QMouseEvent* event) {
@@ -36,8 +41,7 @@ void SwipeArea::touchEvent(QTouchEvent* event) {
 }
 
 void SwipeArea::down() {
-  if (SceneBridge* bridge = SceneBridge::of(qmlEngine(this)))
-    bridge->pointer(component_, QStringLiteral("down"));
+  if (bridge_) bridge_->pointer(component_, QStringLiteral("down"));
 }
 
 }  // namespace zr::ui

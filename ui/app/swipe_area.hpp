@@ -27,6 +27,7 @@ class SwipeArea : public QQuickItem {
   void componentChanged();
 
  protected:
+  void componentComplete() override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void touchEvent(QTouchEvent* event) override;
@@ -35,6 +36,7 @@ class SwipeArea : public QQuickItem {
   void down();
 
   QString component_;
+  SceneBridge* bridge_ = nullptr;
 };
 
 }  // namespace zr::ui

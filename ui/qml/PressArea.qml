@@ -58,7 +58,9 @@ MouseArea {
         anchors.fill: parent
         corner: area.radius
         fill: "#ffffff"
-        opacity: area.pressed ? 0.14 : 0
+        opacity: 0.14
+        // Hidden, not only clear, while not held: a press then has one item less to look at.
+        visible: area.pressed
     }
     FocusRing {
         control: control

@@ -3,7 +3,7 @@ import ZoneRemote
 
 // A zone button, or with zone 11 the header that names the selected zone. Holding a zone button
 // opens the zone names. A screen reader hears the zone, its unit and the name the user gave it.
-Item {
+PointerBounds {
     id: root
     required property int zone
     property int textSize: 17
@@ -15,6 +15,8 @@ Item {
 
     implicitWidth: 112
     implicitHeight: 68
+    // A press elsewhere skips the button; its focus ring reaches 3 px outside it.
+    margin: 3
 
     WidgetImage {
         anchors.fill: parent
