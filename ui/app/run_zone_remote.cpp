@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/store.hpp"
+#include "quit_on_signals.hpp"
 #include "store_error_window.hpp"
 #include "zone_remote_app.hpp"
 
@@ -12,6 +13,7 @@ namespace zr::ui {
 
 int runZoneRemote(const AppOptions& options) {
   try {
+    const QuitOnSignals endsOnSignals;
     ZoneRemoteApp remote(options);
     if (!remote.open()) return 1;
     return QGuiApplication::exec();
