@@ -132,6 +132,11 @@ void AllZonesSheet::lookAt(double at) {
 
 void AllZonesSheet::frame() {
   const double now = host_.clock().now();
+  // What was read over a link that no longer reads is not known of the device now.
+  if (!controller_.isConnect.get() && !known_.empty()) {
+    known_.clear();
+    show();
+  }
   // The marks follow the selected unit, the sheet open or not.
   if (controller_.machine.get() != unit_) {
     if (asking_) controller_.statusClaim.release();

@@ -179,5 +179,44 @@ TEST_F(AllZonesTest, TheSelectedZonesMarkFollowsTheLiveRefresh) {
   EXPECT_EQ(app.text(Sheet::mark(4)), "on") << "the other zones keep what the sheet read";
 }
 
+// What was read over a link is of the device as it was then: once that link is lost the marks
+// and rows say nothing, and a new link, after a loss or in place of the link, shows only what
+// is read over it.
+TEST_F(AllZonesTest, WhatWasReadOverALostLinkIsNotShownAsKnown) {
+  store.write("auto_reconnect", "1");
+  app.load();
+  network.settle();
+  app.runFor(0.9);
+  ASSERT_EQ(call("open"), Outcome{});
+  app.runFor(0.5);
+  ASSERT_EQ(app.text(Sheet::mark(4)), "on");
+  network.dropLinks(kDevice);
+  ASSERT_TRUE(app.until([this] { return !c().isConnect.get(); }, 2));
+  app.frames(1);
+  for (int k = 1; k <= 6; ++k) {
+    EXPECT_EQ(app.text(Sheet::mark(k)), "") << k;
+    EXPECT_EQ(app.text(Sheet::row(Sheet::kPower, k)), "?") << k;
+  }
+  ASSERT_EQ(call("close"), Outcome{});
+
+  // Tried again on its own.
+  device().apply("<14PR00");
+  ASSERT_TRUE(app.until([this] { return c().isConnect.get(); }, 3));
+  app.frames(1);
+  EXPECT_EQ(app.text(Sheet::mark(4)), "");
+  wire();
+  ASSERT_EQ(call("open"), Outcome{});
+  app.runFor(1.5);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"?11", "?12", "?13", "?14", "?15", "?16"}));
+  EXPECT_EQ(app.text(Sheet::mark(4)), "off");
+  ASSERT_EQ(call("close"), Outcome{});
+
+  // A link that takes the place of this one, with no loss between them.
+  app.widget<Label>("Manually_Text").setText(kDevice);
+  ASSERT_EQ(app.host.call("Manually"), Outcome{});
+  app.frames(1);
+  EXPECT_EQ(app.text(Sheet::mark(4)), "");
+}
+
 }  // namespace
 }  // namespace zr
