@@ -36,6 +36,15 @@ class AllZonesTest : public testing::AudioAppTest {
   Outcome call(const std::string& operation, const std::string& argument = {}) {
     return app.host.call(std::string(kAllZonesName) + "." + operation, argument);
   }
+  // The main screen loaded again with `key` set, linked, and every zone read once by the sheet.
+  void reloadAndReadWith(const char* key, const char* value) {
+    store.write(key, value);
+    app.load();
+    network.settle();
+    app.runFor(0.9);
+    ASSERT_EQ(call("open"), Outcome{});
+    app.runFor(0.5);
+  }
   std::vector<std::string> rowOf(int k) {
     std::vector<std::string> cells;
     for (const char* what :
@@ -166,12 +175,7 @@ TEST_F(AllZonesTest, AVeryLongZoneNameIsListedCutAndKeptWholeByItsZone) {
 
 // The live refresh of the selected zone keeps its row and mark true between the sheet's reads.
 TEST_F(AllZonesTest, TheSelectedZonesMarkFollowsTheLiveRefresh) {
-  store.write("live_refresh", "2");
-  app.load();
-  network.settle();
-  app.runFor(0.9);
-  ASSERT_EQ(call("open"), Outcome{});
-  app.runFor(0.5);
+  reloadAndReadWith("live_refresh", "2");
   ASSERT_EQ(call("close"), Outcome{});
   ASSERT_EQ(app.text(Sheet::mark(1)), "on");
   device().apply("<11PR00");
@@ -183,12 +187,7 @@ TEST_F(AllZonesTest, TheSelectedZonesMarkFollowsTheLiveRefresh) {
 // and rows say nothing, and a new link, after a loss or in place of the link, shows only what
 // is read over it.
 TEST_F(AllZonesTest, WhatWasReadOverALostLinkIsNotShownAsKnown) {
-  store.write("auto_reconnect", "1");
-  app.load();
-  network.settle();
-  app.runFor(0.9);
-  ASSERT_EQ(call("open"), Outcome{});
-  app.runFor(0.5);
+  reloadAndReadWith("auto_reconnect", "1");
   ASSERT_EQ(app.text(Sheet::mark(4)), "on");
   network.dropLinks(kDevice);
   ASSERT_TRUE(app.until([this] { return !c().isConnect.get(); }, 2));
