@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QRectF>
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace zr::ui {
 namespace {
 
 constexpr double kTarget = 48;
+// How far a control's focus ring reaches outside it: the ring must show whole too.
+constexpr double kRing = 3;
 // Rounding of a layout that divides a row in three.
 constexpr double kSlack = 0.5;
 
@@ -93,15 +96,16 @@ class LayoutTest : public AppWindowTest, public ::testing::WithParamInterface<Wi
       const double width = window_->width();
       const double height =
           p.area ? p.area->property("contentHeight").toDouble() : window_->height();
-      EXPECT_TRUE(p.inWindow.left() >= -kSlack && p.inWindow.right() <= width + kSlack)
-          << describe(p) << " leaves the window's " << width << " px";
-      EXPECT_TRUE(p.rect.top() >= -kSlack && p.rect.bottom() <= height + kSlack)
-          << describe(p) << " leaves the " << height << " px it scrolls over";
+      EXPECT_TRUE(p.inWindow.left() - kRing >= -kSlack &&
+                  p.inWindow.right() + kRing <= width + kSlack)
+          << describe(p) << " or its focus ring leaves the window's " << width << " px";
+      EXPECT_TRUE(p.rect.top() - kRing >= -kSlack && p.rect.bottom() + kRing <= height + kSlack)
+          << describe(p) << " or its focus ring leaves the " << height << " px it scrolls over";
       if (p.area) {
         const QRectF across = p.area->mapRectToScene({0, 0, p.area->width(), p.area->height()});
-        EXPECT_TRUE(p.inWindow.left() >= across.left() - kSlack &&
-                    p.inWindow.right() <= across.right() + kSlack)
-            << describe(p) << " is cut by its scrolling area";
+        EXPECT_TRUE(p.inWindow.left() - kRing >= across.left() - kSlack &&
+                    p.inWindow.right() + kRing <= across.right() + kSlack)
+            << describe(p) << " or its focus ring is cut by its scrolling area";
       }
       EXPECT_GE(p.rect.width(), kTarget - kSlack) << describe(p);
       EXPECT_GE(p.rect.height(), kTarget - kSlack) << describe(p);
@@ -113,6 +117,20 @@ class LayoutTest : public AppWindowTest, public ::testing::WithParamInterface<Wi
         EXPECT_FALSE(both.width() > kSlack && both.height() > kSlack)
             << describe(placed[i]) << " overlaps " << describe(placed[j]);
       }
+  }
+
+  // A sheet shorter than the window shows all it holds: its area has nothing to scroll.
+  void checkScrollsOnlyWhenTall(QQuickItem* sheet, const std::string& what) {
+    SCOPED_TRACE(what);
+    const QList<QQuickItem*> areas = sheet->findChildren<QQuickItem*>(Qt::FindChildrenRecursively);
+    const auto found = std::find_if(areas.begin(), areas.end(),
+                                    [](QQuickItem* i) { return i->inherits("QQuickFlickable"); });
+    ASSERT_NE(found, areas.end());
+    QQuickItem* area = *found;
+    const QQuickItem* card = area->parentItem();
+    if (card->height() >= window_->height() - 20 - kSlack) return;
+    EXPECT_LE(area->property("contentHeight").toDouble(), area->height() + kSlack)
+        << "a sheet " << card->height() << " px tall scrolls";
   }
 
   void shoot(const std::string& file) {
@@ -143,6 +161,7 @@ TEST_P(LayoutTest, MainScreenSheetsAndLandscapePagesFit) {
     ASSERT_TRUE(waitFor([&] { return shown(shownSheet); })) << sheet;
     laidOut();
     checkFits(item(shownSheet), std::string("sheet ") + sheet + " at " + name(size));
+    checkScrollsOnlyWhenTall(item(shownSheet), std::string("sheet ") + sheet + " at " + name(size));
     shoot(std::string("layout_") + sheet + "_" + name(size));
     widget<Panel>(sheet).setShown(false);
     ASSERT_TRUE(waitFor([&] { return !shown(shownSheet); }));

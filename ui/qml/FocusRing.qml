@@ -7,10 +7,10 @@ RoundedBox {
     property real cornerRadius: 12
 
     anchors.fill: parent
-    anchors.margins: -3
-    corner: cornerRadius + 3
+    anchors.margins: -Theme.ringReach
+    corner: cornerRadius + Theme.ringReach
     fill: "transparent"
     edge: Theme.focus
-    edgeWidth: 3
+    edgeWidth: Theme.ringReach
     visible: control.activeFocus
 }

@@ -74,14 +74,17 @@ Item {
         anchors.right: parent.right
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
-        anchors.margins: Theme.margin
-        contentHeight: body.height
+        // Past the body by a focus ring, as a sheet's.
+        anchors.margins: Theme.margin - Theme.ringReach
+        contentHeight: body.height + 2 * Theme.ringReach
         interactive: contentHeight > height
 
         Item {
             id: body
-            width: scroll.width
-            height: Math.max(scroll.height, page.contentHeight)
+            x: Theme.ringReach
+            y: Theme.ringReach
+            width: scroll.width - 2 * Theme.ringReach
+            height: Math.max(scroll.height - 2 * Theme.ringReach, page.contentHeight)
         }
     }
 }

@@ -18,7 +18,7 @@ Item {
     readonly property real actingOpacity: linkUp && !linkUp.shown ? 0.4 : 1
     // How far a focus ring reaches outside its control: each part of the screen below takes
     // the pointer within its bounds and this much around them, so a press walks one part only.
-    readonly property real ringReach: 3
+    readonly property real ringReach: Theme.ringReach
 
     LinkStrip {
         id: linkStrip

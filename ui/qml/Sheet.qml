@@ -77,7 +77,7 @@ FocusScope {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 10
         width: Math.min(parent.width - 20, Theme.maxContentWidth)
-        height: Math.min(parent.height - 20, header.height + body.implicitHeight + 44)
+        height: Math.min(parent.height - 20, header.height + body.implicitHeight + 3 * Theme.margin)
 
         Item {
             id: header
@@ -116,13 +116,17 @@ FocusScope {
             anchors.right: parent.right
             anchors.top: header.bottom
             anchors.bottom: parent.bottom
-            anchors.margins: Theme.margin
-            contentHeight: body.implicitHeight
+            // The area reaches past the body by a focus ring, so the ring of a control at its
+            // edge is not cut.
+            anchors.margins: Theme.margin - Theme.ringReach
+            contentHeight: body.implicitHeight + 2 * Theme.ringReach
             interactive: contentHeight > height
 
             Column {
                 id: body
-                width: scroll.width
+                x: Theme.ringReach
+                y: Theme.ringReach
+                width: scroll.width - 2 * Theme.ringReach
                 spacing: 12
             }
         }

@@ -11,6 +11,8 @@ QtObject {
     readonly property color accent: "#a8ed00"
     // Where the keyboard is: a colour of its own, apart from the lime of what is selected.
     readonly property color focus: "#5ec8ff"
+    // How far the focus ring reaches outside the control it rings.
+    readonly property int ringReach: 3
     // A maximum the user set, drawn where it holds.
     readonly property color limit: "#ff8a3d"
     readonly property color field: "#0f1821"
