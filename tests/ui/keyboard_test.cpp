@@ -52,10 +52,14 @@ TEST_F(KeyboardTest, ASheetKeepsTabInsideAndGivesTheKeyboardBackOnEscape) {
   EXPECT_EQ(window_->activeFocusItem(), first);
   // Close, then each zone's name field, Save and maximum volume.
   EXPECT_EQ(visited.size(), 19u);
-  QTest::keyClick(window_, Qt::Key_Tab, Qt::ShiftModifier);
-  EXPECT_EQ(window_->activeFocusItem(), visited.back());
-  QTest::keyClick(window_, Qt::Key_Tab);
-  EXPECT_EQ(window_->activeFocusItem(), first);
+  // Shift+Tab as X11 sends it (Backtab) and as other platforms do.
+  for (Qt::Key back : {Qt::Key_Backtab, Qt::Key_Tab}) {
+    QTest::keyClick(window_, back, Qt::ShiftModifier);
+    EXPECT_EQ(window_->activeFocusItem(), visited.back())
+        << "Shift+" << QKeySequence(back).toString().toStdString();
+    QTest::keyClick(window_, Qt::Key_Tab);
+    EXPECT_EQ(window_->activeFocusItem(), first);
+  }
 
   QTest::keyClick(window_, Qt::Key_Escape);
   ASSERT_TRUE(waitFor([&] { return !shown("p3"); }));

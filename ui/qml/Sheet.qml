@@ -58,8 +58,10 @@ FocusScope {
         sequences: ["Tab"]
         onActivated: sheet.step(true)
     }
+    // One sequence: on X11 a Shift+Tab also reads as Backtab, and a key that two sequences of
+    // one shortcut match is ambiguous, which activates nothing.
     Shortcut {
-        sequences: ["Shift+Tab", "Backtab"]
+        sequences: ["Shift+Tab"]
         onActivated: sheet.step(false)
     }
 
