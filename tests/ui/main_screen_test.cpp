@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "app_window.hpp"
@@ -166,6 +167,33 @@ TEST_F(MainScreenTest, TheVolumeSliderAndTheScreenItScrollsInShareThePointer) {
           << line;
     }
   }
+}
+
+// A wheel turned over the dimmed screen behind an open sheet scrolls nothing there, as a press
+// there does nothing; without a sheet the same wheel scrolls the screen.
+TEST_F(MainScreenTest, AnOpenSheetKeepsTheWheelFromTheScreenBehindIt) {
+  open("127.0.40.37");
+  ASSERT_TRUE(waitFor([&] { return onMainScreen(); }));
+  laidOut();
+  QQuickItem* screen = scrolling(item("Slider1"));
+  const QPointF above(window_->width() / 2.0, 350);
+  const auto turn = [&] {
+    QWheelEvent wheel(above, window_->mapToGlobal(above), {}, {0, -120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(window_, &wheel);
+  };
+
+  widget<Panel>("p1").setShown(true);
+  ASSERT_TRUE(waitFor([&] { return shown("p1"); }));
+  laidOut();
+  turn();
+  QTest::qWait(100);
+  EXPECT_EQ(screen->property("contentY").toDouble(), 0.0);
+
+  widget<Panel>("p1").setShown(false);
+  ASSERT_TRUE(waitFor([&] { return !shown("p1"); }));
+  turn();
+  EXPECT_TRUE(waitFor([&] { return screen->property("contentY").toDouble() > 0; }));
 }
 
 TEST_F(MainScreenTest, HeaderClearsTheHighlightsAndSendsNothing) {

@@ -69,9 +69,10 @@ FocusScope {
         anchors.fill: parent
         color: "#000000"
         opacity: 0.6
-        // Nothing behind the sheet takes input while it is open.
+        // Nothing behind the sheet takes input while it is open, a wheel neither.
         MouseArea {
             anchors.fill: parent
+            onWheel: wheel => wheel.accepted = true
         }
     }
     Card {
