@@ -12,7 +12,11 @@ Window {
 
     Loader {
         objectName: "page"
-        anchors.fill: parent
+        // The window's size rather than its content item's, which stays 0 until the window is
+        // shown: a screen made at size 0 draws each picture at the picture's own size first and
+        // then again at the size its layout gives.
+        width: window.width
+        height: window.height
         // The page takes the keys.
         focus: true
         // The exit scene ends the app on its first frame and shows nothing.
