@@ -1,0 +1,29 @@
+# Code that runs at start or when a person acts (screens, sheets, start-up, settings) is built
+# for size: almost all of an app's code is paged in once it has run, and none of this code is on
+# the path a status line or a stream of bytes takes. The protocol, the link, the frame loop and
+# the status cache keep the build type's optimisation.
+option(ZONE_REMOTE_SMALL_CODE "Build the code off the hot paths for size" ON)
+
+if(ZONE_REMOTE_SMALL_CODE)
+  add_compile_options(-ffunction-sections -fdata-sections)
+endif()
+
+# zr_build_for_size(target [sources...]): all of `target`, or only those of its sources.
+function(zr_build_for_size target)
+  if(NOT ZONE_REMOTE_SMALL_CODE)
+    return()
+  endif()
+  set(size $<$<NOT:$<CONFIG:Debug>>:-Os>)
+  if(ARGN)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS ${size})
+  else()
+    target_compile_options(${target} PRIVATE ${size})
+  endif()
+endfunction()
+
+# Leaves out of `executable` the functions and data nothing in it reaches.
+function(zr_drop_unused_code executable)
+  if(ZONE_REMOTE_SMALL_CODE)
+    target_link_options(${executable} PRIVATE $<$<NOT:$<CONFIG:Debug>>:LINKER:--gc-sections>)
+  endif()
+endfunction()
