@@ -20,8 +20,7 @@ std::optional<std::string> LineReader::readLine() {
     if (auto line = framer_.next()) return std::string(*line);
     if (ended_) return std::nullopt;
     const bool rested = restWhileStreaming();
-    if (due_) awaitDueWork();
-    std::size_t n = stream_->readSome(buffer.data(), buffer.size());
+    const std::size_t n = read(buffer.data(), buffer.size());
     if (n == 0) {
       ended_ = true;
       if (auto rest = framer_.finish()) return std::string(*rest);
@@ -50,11 +49,15 @@ void LineReader::beforeReads(std::function<std::optional<TimePoint>()> due,
   work_ = std::move(work);
 }
 
-void LineReader::awaitDueWork() {
-  const std::optional<TimePoint> at = due_();
-  if (!at) return;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*at - now_());
-  if (left.count() <= 0 || !stream_->awaitReadable(left)) work_();
+std::size_t LineReader::read(char* buffer, std::size_t size) {
+  if (const std::optional<TimePoint> at = due_ ? due_() : std::nullopt) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*at - now_());
+    if (left.count() > 0) {
+      if (const auto n = stream_->readSomeWithin(buffer, size, left)) return *n;
+    }
+    work_();
+  }
+  return stream_->readSome(buffer, size);
 }
 
 void LineReader::interrupt() {

@@ -66,8 +66,9 @@ class LineReader {
   // After a read that brought `lines` complete lines, having waited before it or not, and
   // filled the buffer or not.
   void noteRead(bool rested, std::size_t lines, bool filled);
-  // Waits for bytes until the time `due_` names, if any, and runs `work_` if none came.
-  void awaitDueWork();
+  // Reads bytes, waiting for them no later than the time `due_` names, if any, before it runs
+  // `work_` and waits on.
+  std::size_t read(char* buffer, std::size_t size);
 
   std::mutex mutex_;
   std::shared_ptr<ByteStream> stream_;

@@ -7,6 +7,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <asio/io_context.hpp>
@@ -142,6 +143,8 @@ class AsioByteStream final : public ByteStream {
 
   std::size_t readSome(char* buffer, std::size_t size) override {
     if (closed_) return 0;
+    // A read that may wait for ever waits without the timed read's limit.
+    if (receiveTimeout_.count() != 0) setReceiveTimeout(std::chrono::milliseconds(0));
     std::error_code error;
     const std::size_t count = socket_.read_some(asio::buffer(buffer, size), error);
     if (!error) return count;
@@ -178,14 +181,25 @@ class AsioByteStream final : public ByteStream {
     return ready != 0;
   }
 
-  bool awaitReadable(std::chrono::milliseconds timeout) override {
-    if (closed_) return true;
-    // An ended, failed or shut-down socket counts as readable, so the read that follows tells.
-    pollfd entry{socket_.native_handle(), POLLIN, 0};
-    const int ready = ::poll(&entry, 1,
-                             static_cast<int>(std::clamp<long long>(
-                                 timeout.count(), 0, std::numeric_limits<int>::max())));
-    return ready != 0;
+  // The limit rides on the receive itself (SO_RCVTIMEO): one call that sleeps, where a poll
+  // before the read would be two, and each costs a wake-up's worth of work on a sleeping thread.
+  std::optional<std::size_t> readSomeWithin(char* buffer, std::size_t size,
+                                            std::chrono::milliseconds timeout) override {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+      if (closed_) return 0;
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      // Out of time: only what has come already.
+      const int flags = left.count() > 0 ? 0 : MSG_DONTWAIT;
+      if (left.count() > 0) setReceiveTimeout(left);
+      const ssize_t got = ::recv(socket_.native_handle(), buffer, size, flags);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return std::nullopt;
+      if (closed_) return 0;
+      throw NetworkError("read from " + target_ + ": " + systemError(errno).message());
+    }
   }
 
   void close() override {
@@ -197,11 +211,24 @@ class AsioByteStream final : public ByteStream {
   }
 
  private:
+  // The reader's alone: a receive limit of zero waits for ever.
+  void setReceiveTimeout(std::chrono::milliseconds timeout) {
+    if (timeout == receiveTimeout_) return;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
+    const timeval limit{
+        .tv_sec = static_cast<time_t>(seconds.count()),
+        .tv_usec = static_cast<suseconds_t>(std::chrono::microseconds(timeout - seconds).count())};
+    if (::setsockopt(socket_.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0)
+      throw NetworkError("read from " + target_ + ": " + systemError(errno).message());
+    receiveTimeout_ = timeout;
+  }
+
   std::shared_ptr<asio::io_context> io_;
   tcp::socket socket_;
   std::string target_;
   std::mutex writeMutex_;
   std::atomic<bool> closed_ = false;
+  std::chrono::milliseconds receiveTimeout_{0};
 };
 
 // asio's connect() has no deadline, and the kernel retries an unanswered SYN for minutes: the

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,9 +32,12 @@ class ByteStream {
   // Waits at most `timeout` until a write would take bytes, or the stream has failed or closed;
   // false if the time ran out.
   virtual bool awaitWritable(std::chrono::milliseconds /*timeout*/) { return true; }
-  // Waits at most `timeout` until a read would not wait, or the stream has ended, failed or
-  // closed; false if the time ran out. A stream that does not override it never runs out.
-  virtual bool awaitReadable(std::chrono::milliseconds /*timeout*/) { return true; }
+  // Like readSome, but waits at most `timeout` for bytes: nullopt if none came and the stream
+  // neither ended nor failed by then. A stream that does not override it never runs out.
+  virtual std::optional<std::size_t> readSomeWithin(char* buffer, std::size_t size,
+                                                    std::chrono::milliseconds /*timeout*/) {
+    return readSome(buffer, size);
+  }
   virtual void close() = 0;
 };
 

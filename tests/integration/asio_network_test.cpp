@@ -163,34 +163,48 @@ TEST_F(AsioNetworkTest, CloseFromAnotherThreadWakesBlockedReader) {
   EXPECT_NO_THROW(stream->close());
 }
 
-// The reader's timed wait for bytes: the time runs out only while nothing came; bytes, the
-// peer's close and a close from another thread each end it at once.
-TEST_F(AsioNetworkTest, AwaitReadableRunsOutOnlyWhileNothingCame) {
+// The reader's timed read: the time runs out only while nothing came; bytes, the peer's close
+// and a close from another thread each end it at once, and a read without a limit after one
+// with it waits for as long as it takes.
+TEST_F(AsioNetworkTest, ReadWithinRunsOutOnlyWhileNothingCame) {
   auto acceptor = listenOn("127.0.20.6");
   auto stream = network_.connect("127.0.20.6", kPort, 1.0);
   tcp::socket peer = acceptor.accept();
-  EXPECT_FALSE(stream->awaitReadable(50ms));
-  asio::write(peer, asio::buffer(std::string("OK\r\n")));
-  EXPECT_TRUE(stream->awaitReadable(10s));
   char buffer[16];
-  EXPECT_EQ(stream->readSome(buffer, sizeof buffer), 4u);
-  EXPECT_FALSE(stream->awaitReadable(0ms));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(stream->readSomeWithin(buffer, sizeof buffer, 50ms), std::nullopt);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);
+  asio::write(peer, asio::buffer(std::string("OK\r\n")));
+  EXPECT_EQ(stream->readSomeWithin(buffer, sizeof buffer, 10s), 4u);
+  EXPECT_EQ(stream->readSomeWithin(buffer, sizeof buffer, 0ms), std::nullopt);
+  asio::write(peer, asio::buffer(std::string("OK\r\n")));
+  EXPECT_TRUE(
+      eventually([&] { return stream->readSomeWithin(buffer, sizeof buffer, 0ms).has_value(); }));
+  EXPECT_EQ(stream->readSomeWithin(buffer, sizeof buffer, 50ms), std::nullopt);
 
-  auto waiter = std::async(std::launch::async, [&] { return stream->awaitReadable(10s); });
+  auto reader = std::async(std::launch::async, [&] { return stream->readSome(buffer, 4); });
+  std::this_thread::sleep_for(200ms);
+  ASSERT_EQ(reader.wait_for(0s), std::future_status::timeout) << "returned without bytes";
+  asio::write(peer, asio::buffer(std::string("OK\r\n")));
+  ASSERT_EQ(reader.wait_for(10s), std::future_status::ready);
+  EXPECT_EQ(reader.get(), 4u);
+
+  auto waiter = std::async(std::launch::async,
+                           [&] { return stream->readSomeWithin(buffer, sizeof buffer, 10s); });
   std::this_thread::sleep_for(100ms);
   ASSERT_EQ(waiter.wait_for(0s), std::future_status::timeout) << "returned without bytes";
   peer.close();
   ASSERT_EQ(waiter.wait_for(1s), std::future_status::ready);
-  EXPECT_TRUE(waiter.get());
-  EXPECT_EQ(stream->readSome(buffer, sizeof buffer), 0u);
+  EXPECT_EQ(waiter.get(), 0u);
 
   auto second = network_.connect("127.0.20.6", kPort, 1.0);
   tcp::socket other = acceptor.accept();
-  waiter = std::async(std::launch::async, [&] { return second->awaitReadable(10s); });
+  waiter = std::async(std::launch::async,
+                      [&] { return second->readSomeWithin(buffer, sizeof buffer, 10s); });
   std::this_thread::sleep_for(100ms);
   second->close();
   ASSERT_EQ(waiter.wait_for(1s), std::future_status::ready);
-  EXPECT_TRUE(waiter.get());
+  EXPECT_EQ(waiter.get(), 0u);
 }
 
 TEST_F(AsioNetworkTest, WriteAfterCloseThrows) {

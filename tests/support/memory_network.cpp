@@ -134,29 +134,12 @@ class MemoryStream : public ByteStream {
   ~MemoryStream() override { close(); }
 
   std::size_t readSome(char* buffer, std::size_t size) override {
-    std::unique_lock lock(state_->mutex);
-    link_->handling = false;
-    state_->changed.notify_all();
-    while (true) {
-      if (link_->closed) return 0;
-      if (!link_->inbound.empty()) {
-        const std::size_t n = std::min(size, link_->inbound.size());
-        std::memcpy(buffer, link_->inbound.data(), n);
-        link_->inbound.erase(0, n);
-        link_->handling = true;
-        return n;
-      }
-      if (link_->dropped) return 0;
-      state_->changed.wait(lock);
-    }
+    return *read(buffer, size, std::nullopt);
   }
 
-  bool awaitReadable(std::chrono::milliseconds timeout) override {
-    std::unique_lock lock(state_->mutex);
-    link_->handling = false;
-    state_->changed.notify_all();
-    return state_->changed.wait_for(
-        lock, timeout, [&] { return link_->closed || link_->dropped || !link_->inbound.empty(); });
+  std::optional<std::size_t> readSomeWithin(char* buffer, std::size_t size,
+                                            std::chrono::milliseconds timeout) override {
+    return read(buffer, size, std::chrono::steady_clock::now() + timeout);
   }
 
   void writeAll(std::string_view bytes) override {
@@ -175,6 +158,30 @@ class MemoryStream : public ByteStream {
   }
 
  private:
+  // Bytes, 0 at the end, or nullopt if none came by `deadline`.
+  std::optional<std::size_t> read(char* buffer, std::size_t size,
+                                  std::optional<std::chrono::steady_clock::time_point> deadline) {
+    std::unique_lock lock(state_->mutex);
+    link_->handling = false;
+    state_->changed.notify_all();
+    while (true) {
+      if (link_->closed) return 0;
+      if (!link_->inbound.empty()) {
+        const std::size_t n = std::min(size, link_->inbound.size());
+        std::memcpy(buffer, link_->inbound.data(), n);
+        link_->inbound.erase(0, n);
+        link_->handling = true;
+        return n;
+      }
+      if (link_->dropped) return 0;
+      if (!deadline)
+        state_->changed.wait(lock);
+      else if (state_->changed.wait_until(lock, *deadline) == std::cv_status::timeout &&
+               link_->inbound.empty() && !link_->closed && !link_->dropped)
+        return std::nullopt;
+    }
+  }
+
   std::shared_ptr<MemoryNetwork::State> state_;
   std::shared_ptr<Connection> link_;
 };

@@ -235,27 +235,32 @@ TEST(LineReader, WaitsBeforeAReadOnlyWhileLinesStreamIn) {
   }
 }
 
-// Hands out one line per read. Before each read the reader may ask how long to wait for bytes;
-// the script says whether they come within that time.
+// Hands out one line per read. A read may be limited in time; the script says whether bytes
+// come within it.
 class AwaitedStream : public ByteStream {
  public:
   explicit AwaitedStream(std::deque<bool> comeInTime) : comeInTime_(std::move(comeInTime)) {}
   std::size_t readSome(char* buffer, std::size_t size) override {
     events.push_back("read");
-    if (reads_ == 3) return 0;
-    return std::string("#>1100010000" + std::to_string(reads_++) + "\r\n").copy(buffer, size);
+    return next(buffer, size);
   }
-  bool awaitReadable(milliseconds timeout) override {
-    events.push_back("await " + std::to_string(timeout.count()));
+  std::optional<std::size_t> readSomeWithin(char* buffer, std::size_t size,
+                                            milliseconds timeout) override {
+    events.push_back("read within " + std::to_string(timeout.count()));
     const bool came = comeInTime_.front();
     comeInTime_.pop_front();
-    return came;
+    if (!came) return std::nullopt;
+    return next(buffer, size);
   }
   void writeAll(std::string_view) override {}
   void close() override {}
   std::vector<std::string> events;
 
  private:
+  std::size_t next(char* buffer, std::size_t size) {
+    if (reads_ == 3) return 0;
+    return std::string("#>1100010000" + std::to_string(reads_++) + "\r\n").copy(buffer, size);
+  }
   std::deque<bool> comeInTime_;
   int reads_ = 0;
 };
@@ -274,12 +279,12 @@ TEST(LineReader, RunsDueWorkOnlyWhenNoBytesCameByItsTime) {
       {"bytes come first",
        250,
        {true, true, true, true},
-       {"await 250", "read", "await 250", "read", "await 250", "read", "await 250", "read"}},
+       {"read within 250", "read within 250", "read within 250", "read within 250"}},
       {"the time runs out once",
        250,
        {true, false, true, true},
-       {"await 250", "read", "await 250", "work", "read", "await 250", "read", "await 250",
-        "read"}},
+       {"read within 250", "read within 250", "work", "read", "read within 250",
+        "read within 250"}},
       {"already due", -5, {}, {"work", "read", "work", "read", "work", "read", "work", "read"}},
   };
   for (const auto& c : kCases) {
