@@ -178,8 +178,8 @@ TEST_F(AsioNetworkTest, ReadWithinRunsOutOnlyWhileNothingCame) {
   EXPECT_EQ(stream->readSomeWithin(buffer, sizeof buffer, 10s), 4u);
   EXPECT_EQ(stream->readSomeWithin(buffer, sizeof buffer, 0ms), std::nullopt);
   asio::write(peer, asio::buffer(std::string("OK\r\n")));
-  EXPECT_TRUE(
-      eventually([&] { return stream->readSomeWithin(buffer, sizeof buffer, 0ms).has_value(); }));
+  EXPECT_TRUE(testing::eventually(
+      [&] { return stream->readSomeWithin(buffer, sizeof buffer, 0ms).has_value(); }));
   EXPECT_EQ(stream->readSomeWithin(buffer, sizeof buffer, 50ms), std::nullopt);
 
   auto reader = std::async(std::launch::async, [&] { return stream->readSome(buffer, 4); });
