@@ -15,7 +15,7 @@ void LineWriter::send(std::string_view text) {
 std::optional<std::string> LineReader::readLine() {
   std::lock_guard lock(mutex_);
   // Room for the lines a gathering wait lets pile up.
-  std::array<char, 4096> buffer{};
+  std::array<char, 4096> buffer;
   while (true) {
     if (auto line = framer_.next()) return std::string(*line);
     if (ended_) return std::nullopt;
@@ -72,7 +72,7 @@ void LineReader::noteRead(bool rested, std::size_t lines, bool filled) {
   const TimePoint at = now_();
   // A wait that gathered one line at most does not pay for itself; a read that filled the
   // buffer left more behind, which a wait would only let pile up in front of the next answer.
-  streaming_ = !filled && (rested ? lines > 1 : lastRead_ && at - *lastRead_ < span_);
+  streaming_ = !filled && (rested ? lines > 1 : lastRead_ && 2 * (at - *lastRead_) < span_);
   lastRead_ = at;
 }
 

@@ -35,8 +35,9 @@ class LineWriter {
 // Reads lines from a link; one caller at a time reads one whole line.
 //
 // Lines that stream in may be read together: once gathering is on, while lines come closer
-// than the gathering span, a read starts a span after the previous one unless something waits
-// for a line, so a wake takes every line that came meanwhile. A read that waited goes on doing
+// than half the gathering span, a read starts a span after the previous one unless something
+// waits for a line, so a wake takes every line that came meanwhile (lines further apart would
+// give a wait one line at most, a wake of its own for nothing). A read that waited goes on doing
 // so while it brings more than one line; the first read after a quiet spell and a read after one
 // that filled the buffer never wait, and `interrupt` ends a wait at once.
 class LineReader {

@@ -174,9 +174,10 @@ class TimedStream : public ByteStream {
   std::deque<Piece> pieces_;
 };
 
-// Lines that stream in are read together: a read waits while lines came closer than the span,
-// and goes on waiting while a wait gathers more than one line. The first read after a quiet
-// spell, a read after one that filled the buffer, lines a span apart and a zero span never wait.
+// Lines that stream in are read together: a read waits while lines came closer than half the
+// span, and goes on waiting while a wait gathers more than one line. The first read after a
+// quiet spell, a read after one that filled the buffer, lines half a span or more apart (a wait
+// would gather one line at most) and a zero span never wait.
 TEST(LineReader, WaitsBeforeAReadOnlyWhileLinesStreamIn) {
   struct Read {
     int arrivesMs;
@@ -202,6 +203,14 @@ TEST(LineReader, WaitsBeforeAReadOnlyWhileLinesStreamIn) {
       {"lines a span apart",
        100,
        {{0, 1}, {100, 1}, {200, 1}, {300, 1}},
+       {false, false, false, false, false}},
+      {"lines just under a span apart",
+       100,
+       {{0, 1}, {95, 1}, {190, 1}, {285, 1}, {380, 1}},
+       {false, false, false, false, false, false}},
+      {"lines half a span apart",
+       100,
+       {{0, 1}, {50, 1}, {100, 1}, {150, 1}},
        {false, false, false, false, false}},
       {"gathering off", 0, {{0, 1}, {1, 1}, {2, 5}, {3, 1}}, {false, false, false, false, false}},
   };
