@@ -21,13 +21,12 @@ constexpr const char* kRectangleComponent = "zoneRemoteBoxRectangle";
 // them.
 constexpr std::size_t kKeptLooks = 64;
 
-// Where the pictures are drawn pixel for pixel as a Rectangle draws itself.
-bool cornersShared() {
+}  // namespace
+
+bool boxesShareCorners() {
   return QQuickWindow::sceneGraphBackend() == QLatin1String("software") &&
          qGuiApp->devicePixelRatio() == 1.0;
 }
-
-}  // namespace
 
 RoundedBox::RoundedBox(QQuickItem* parent) : QQuickItem(parent) {}
 
@@ -70,21 +69,54 @@ void RoundedBox::componentComplete() {
   restyle();
 }
 
-RoundedBox::Look RoundedBox::sharedLook() const {
+BoxLook boxLook(const QSizeF& size, qreal corner, const QColor& fill, const QColor& edge,
+                int edgeWidth) {
   // A Rectangle covers whole pixels and keeps its radius within half its shorter side.
-  const int w = static_cast<int>(std::ceil(width()));
-  const int h = static_cast<int>(std::ceil(height()));
+  const int w = static_cast<int>(std::ceil(size.width()));
+  const int h = static_cast<int>(std::ceil(size.height()));
   if (w <= 0 || h <= 0) return {};
   // Its border shows only with some colour and at least a pixel.
-  const int pen = edge_.alpha() == 0 ? 0 : edgeWidth_;
-  const int corner = static_cast<int>(std::floor(std::min(std::min(w, h) * 0.5, corner_)));
-  if (!cornersShared() || corner < 1 || pen > corner) return {.corner = -1};
-  return {corner, pen, fill_.rgba(), pen > 0 ? edge_.rgba() : 0u};
+  const int pen = edge.alpha() == 0 ? 0 : edgeWidth;
+  const int radius = static_cast<int>(std::floor(std::min(std::min(w, h) * 0.5, corner)));
+  if (!boxesShareCorners() || radius < 1 || pen > radius) return {.corner = -1};
+  return {radius, pen, fill.rgba(), pen > 0 ? edge.rgba() : 0u};
+}
+
+QSGNinePatchNode* boxNode(QQuickWindow* window, QSGNode* old, const BoxLook& look, BoxLook& drawn,
+                          const QRectF& bounds) {
+  auto* node = static_cast<QSGNinePatchNode*>(old);
+  if (!node) {
+    node = window->createNinePatchNode();
+    drawn = {};
+  }
+  if (look != drawn) {
+    static std::mutex mutex;
+    static std::map<BoxLook, QImage> looks;
+    QImage picture;
+    {
+      const std::lock_guard lock(mutex);
+      auto& kept = looks[look];
+      if (kept.isNull())
+        kept = drawCorners(look.corner, look.edgeWidth, QColor::fromRgba(look.fill),
+                           QColor::fromRgba(look.edge));
+      picture = kept;
+      if (looks.size() > kKeptLooks) looks.clear();
+    }
+    // The node takes the picture's pixmap and deletes the texture; the pixels stay shared.
+    node->setTexture(window->createTextureFromImage(picture));
+    drawn = look;
+  }
+  node->setBounds(
+      QRectF(bounds.topLeft(), QSizeF(std::ceil(bounds.width()), std::ceil(bounds.height()))));
+  node->setDevicePixelRatio(1);
+  node->setPadding(look.corner, look.corner, look.corner, look.corner);
+  node->update();
+  return node;
 }
 
 void RoundedBox::restyle() {
   if (!isComponentComplete()) return;
-  const Look look = sharedLook();
+  const BoxLook look = boxLook(size(), corner_, fill_, edge_, edgeWidth_);
   update();
   if (look.corner >= 0) {
     if (rectangle_) rectangle_->setVisible(false);
@@ -119,39 +151,13 @@ void RoundedBox::restyle() {
 }
 
 QSGNode* RoundedBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-  const Look look = sharedLook();
+  const BoxLook look = boxLook(size(), corner_, fill_, edge_, edgeWidth_);
   if (look.corner <= 0) {
     delete old;
     drawn_ = {};
     return nullptr;
   }
-  auto* node = static_cast<QSGNinePatchNode*>(old);
-  if (!node) {
-    node = window()->createNinePatchNode();
-    drawn_ = {};
-  }
-  if (look != drawn_) {
-    static std::mutex mutex;
-    static std::map<Look, QImage> looks;
-    QImage picture;
-    {
-      const std::lock_guard lock(mutex);
-      auto& kept = looks[look];
-      if (kept.isNull())
-        kept = drawCorners(look.corner, look.edgeWidth, QColor::fromRgba(look.fill),
-                           QColor::fromRgba(look.edge));
-      picture = kept;
-      if (looks.size() > kKeptLooks) looks.clear();
-    }
-    // The node takes the picture's pixmap and deletes the texture; the pixels stay shared.
-    node->setTexture(window()->createTextureFromImage(picture));
-    drawn_ = look;
-  }
-  node->setBounds(QRectF(0, 0, std::ceil(width()), std::ceil(height())));
-  node->setDevicePixelRatio(1);
-  node->setPadding(look.corner, look.corner, look.corner, look.corner);
-  node->update();
-  return node;
+  return boxNode(window(), old, look, drawn_, QRectF(QPointF(0, 0), size()));
 }
 
 QImage drawCorners(int corner, int edgeWidth, const QColor& fill, const QColor& edge) {

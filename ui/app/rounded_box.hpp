@@ -5,7 +5,27 @@
 #include <QImage>
 #include <QQuickItem>
 
+class QQuickWindow;
+class QSGNinePatchNode;
+
 namespace zr::ui {
+
+// The look of a rounded box as a shared picture draws it: corner 0 where it shows nothing, -1
+// where a picture cannot show it and a Rectangle must.
+struct BoxLook {
+  int corner = 0, edgeWidth = 0;
+  QRgb fill = 0, edge = 0;
+  auto operator<=>(const BoxLook&) const = default;
+};
+// Whether shared pictures draw boxes at all: on the software scene graph at a device pixel ratio
+// of 1, where they show the same pixels as a Rectangle.
+bool boxesShareCorners();
+BoxLook boxLook(const QSizeF& size, qreal corner, const QColor& fill, const QColor& edge,
+                int edgeWidth);
+// The node that draws a box of `look` over `bounds` (its whole pixels from the top left), made
+// or kept from `old`; `drawn` is the look `old` shows and becomes the one it shows now.
+QSGNinePatchNode* boxNode(QQuickWindow* window, QSGNode* old, const BoxLook& look, BoxLook& drawn,
+                          const QRectF& bounds);
 
 // A box with rounded corners and an optional edge, drawn as a Rectangle with that radius and
 // border draws it. On Qt Quick's software scene graph such a Rectangle keeps a corner picture of
@@ -44,20 +64,13 @@ class RoundedBox : public QQuickItem {
   void componentComplete() override;
 
  private:
-  struct Look {
-    int corner = 0, edgeWidth = 0;
-    QRgb fill = 0, edge = 0;
-    auto operator<=>(const Look&) const = default;
-  };
-  // The look of the shared picture that draws this box now, or none (corner 0).
-  Look sharedLook() const;
   void restyle();
 
   QColor fill_ = Qt::white;
   QColor edge_ = Qt::transparent;
   int edgeWidth_ = 0;
   qreal corner_ = 0;
-  Look drawn_;
+  BoxLook drawn_;
   QQuickItem* rectangle_ = nullptr;
 };
 

@@ -54,16 +54,12 @@ MouseArea {
         Keys.onReturnPressed: press()
         Keys.onEnterPressed: press()
     }
-    RoundedBox {
+    PressLook {
         anchors.fill: parent
         corner: area.radius
-        fill: "#ffffff"
-        opacity: 0.14
-        // Hidden, not only clear, while not held: a press then has one item less to look at.
-        visible: area.pressed
-    }
-    FocusRing {
-        control: control
-        cornerRadius: area.radius
+        pressed: area.pressed
+        focused: control.activeFocus
+        ring: Theme.focus
+        reach: Theme.ringReach
     }
 }
