@@ -13,10 +13,11 @@ Card {
 
     Column {
         id: column
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: Theme.margin
+        // Placed by bindings, not anchors, so the meter has its width when it is made and its
+        // picture is drawn once, at that width.
+        x: Theme.margin
+        y: Theme.margin
+        width: parent.width - 2 * Theme.margin
         spacing: 8
 
         Item {
