@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkgconf iproute2 nftables
+  build-essential cmake ninja-build lld pkgconf iproute2 nftables
   libasio-dev libsqlite3-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-declarative-dev qt6-sensors-dev libqt6svg6 libegl-dev
