@@ -1,8 +1,5 @@
 #include "press_look.hpp"
 
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QSGNinePatchNode>
 #include <QSGOpacityNode>
 
@@ -105,19 +102,8 @@ void PressLook::restyle() {
     return;
   }
   if (!boxes_) {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine) return;
-    auto* component = engine->findChild<QQmlComponent*>(QLatin1String(kBoxesComponent),
-                                                        Qt::FindDirectChildrenOnly);
-    if (!component) {
-      component = new QQmlComponent(engine, engine);
-      component->setObjectName(QLatin1String(kBoxesComponent));
-      component->setData(kBoxes, QUrl());
-    }
-    boxes_ = qobject_cast<QQuickItem*>(component->create(qmlContext(this)));
+    boxes_ = makeFallback(this, kBoxesComponent, kBoxes);
     if (!boxes_) return;
-    boxes_->setParent(this);
-    boxes_->setParentItem(this);
   }
   boxes_->setSize(size());
   boxes_->setProperty("corner", corner_);

@@ -23,6 +23,23 @@ constexpr std::size_t kKeptLooks = 64;
 
 }  // namespace
 
+QQuickItem* makeFallback(QQuickItem* owner, const char* name, const char* qml) {
+  QQmlEngine* engine = qmlEngine(owner);
+  if (!engine) return nullptr;
+  auto* component =
+      engine->findChild<QQmlComponent*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+  if (!component) {
+    component = new QQmlComponent(engine, engine);
+    component->setObjectName(QLatin1String(name));
+    component->setData(qml, QUrl());
+  }
+  auto* item = qobject_cast<QQuickItem*>(component->create(qmlContext(owner)));
+  if (!item) return nullptr;
+  item->setParent(owner);
+  item->setParentItem(owner);
+  return item;
+}
+
 bool boxesShareCorners() {
   return QQuickWindow::sceneGraphBackend() == QLatin1String("software") &&
          qGuiApp->devicePixelRatio() == 1.0;
@@ -123,19 +140,8 @@ void RoundedBox::restyle() {
     return;
   }
   if (!rectangle_) {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine) return;
-    auto* component = engine->findChild<QQmlComponent*>(QLatin1String(kRectangleComponent),
-                                                        Qt::FindDirectChildrenOnly);
-    if (!component) {
-      component = new QQmlComponent(engine, engine);
-      component->setObjectName(QLatin1String(kRectangleComponent));
-      component->setData("import QtQuick\nRectangle {}", QUrl());
-    }
-    rectangle_ = qobject_cast<QQuickItem*>(component->create(qmlContext(this)));
+    rectangle_ = makeFallback(this, kRectangleComponent, "import QtQuick\nRectangle {}");
     if (!rectangle_) return;
-    rectangle_->setParent(this);
-    rectangle_->setParentItem(this);
     // Under whatever the box holds.
     if (const auto children = childItems(); children.first() != rectangle_)
       rectangle_->stackBefore(children.first());

@@ -26,6 +26,10 @@ BoxLook boxLook(const QSizeF& size, qreal corner, const QColor& fill, const QCol
 // or kept from `old`; `drawn` is the look `old` shows and becomes the one it shows now.
 QSGNinePatchNode* boxNode(QQuickWindow* window, QSGNode* old, const BoxLook& look, BoxLook& drawn,
                           const QRectF& bounds);
+// An item made from `qml` as a child of `owner`, in its context, for drawing where shared
+// pictures cannot; its component is made once per engine and kept there under `name`. Null
+// while `owner` has no engine yet.
+QQuickItem* makeFallback(QQuickItem* owner, const char* name, const char* qml);
 
 // A box with rounded corners and an optional edge, drawn as a Rectangle with that radius and
 // border draws it. On Qt Quick's software scene graph such a Rectangle keeps a corner picture of
