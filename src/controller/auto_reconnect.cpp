@@ -145,7 +145,7 @@ void control_v1::adoptLink(std::shared_ptr<Link> opened) {
   // A zone request still waiting for the link (scene start's, when the device was not there)
   // asks for it on the next frame itself.
   if (Select_button >= 1 && Select_button <= 6) return;
-  send(selectedZoneQuery());
+  sendQuery(selectionQuery, selectedZoneQuery());
   P2_vo_ck = true;
   after(0.1, "analysis", &control_v1::analysis);
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <utility>
 
+#include "protocol/commands.hpp"
 #include "settings/keys.hpp"
 
 namespace zr {
@@ -144,6 +145,11 @@ void control_v1::log(const std::string& line) { services_.host.log().write(line)
 void control_v1::send(const std::string& text) {
   if (text.starts_with('?')) linkWatch_.querySent(services_.host.clock().now());
   link_.send(text);
+  if (!text.starts_with('<')) return;
+  if (sentCommands_.size() == kSentKept) sentCommands_.erase(sentCommands_.begin());
+  std::string_view sent = text;
+  if (sent.ends_with(protocol::kLineEnd)) sent.remove_suffix(protocol::kLineEnd.size());
+  sentCommands_.emplace_back(sent);
 }
 
 Link::ReaderBody control_v1::reader() {

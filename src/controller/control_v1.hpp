@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "connection/link_slot.hpp"
 #include "connection/link_view.hpp"
@@ -242,6 +244,12 @@ class control_v1 : public Component,
   // Writes a command text through the link's writer. Throws without a link, or once it is
   // closed or lost.
   void send(const std::string& text);
+  // The command lines written since the last call, oldest first, without their line end: what
+  // a part that lists the zones knows of them without asking again. The newest kSentKept.
+  std::vector<std::string> takeSentCommands() { return std::exchange(sentCommands_, {}); }
+  static constexpr std::size_t kSentKept = 32;
+  // Status applications so far that showed the selected zone an answer to its own query.
+  unsigned freshStatusShown() const { return freshStatusShown_; }
   void log(const std::string& line);
 
   // Class-wide fields.
@@ -282,6 +290,9 @@ class control_v1 : public Component,
   ZoneQuery muteQuery{status_.statusLines};
   ZoneQuery unitRefreshQuery{status_.statusLines};
   ZoneQuery partyQuery{status_.statusLines};
+  // The selected zone's query of a zone selection or a new link, which the status application
+  // shows the answer to.
+  ZoneQuery selectionQuery{status_.statusLines};
   // Status lines taken so far: a query of a part beside the controller waits on it too.
   const Shared<std::uint64_t>& statusLines = status_.statusLines;
   // The next status line, when a part beside the controller asks a zone for itself.
@@ -405,6 +416,8 @@ class control_v1 : public Component,
   // is due a frame, whatever its value.
   int zoneRequestSeen_ = 0;
   int unitRequestSeen_ = 0;
+  std::vector<std::string> sentCommands_;
+  unsigned freshStatusShown_ = 0;
 
   // The alternative search. Levels of the alternative search's nested calls still running; 0 while
   // it does not run.

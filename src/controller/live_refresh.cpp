@@ -138,7 +138,6 @@ void LiveRefresh::answer() {
   if (host_.pointerHeld() || turn() != Turn::Ready) return;
   if (c.machine.get() != asked.unit || c.Select_button_RX != asked.zone) return;
   c.analysis();
-  ++applied_;
   // The sliders moved under the lock, so nothing was echoed; the user's next move goes out.
   c.音量鎖 = true;
 }

@@ -40,8 +40,6 @@ class LiveRefresh : public Component {
   double interval() const { return interval_; }
   // A refresh waits for its answer.
   bool asking() const { return asked_.has_value(); }
-  // Answers applied so far: each left the selected zone's state in the status cache.
-  unsigned applied() const { return applied_; }
 
   void start() override;
   void frame() override;
@@ -72,7 +70,6 @@ class LiveRefresh : public Component {
   std::optional<double> wakeAt_;
   std::optional<Asked> asked_;
   ZoneQuery query_;
-  unsigned applied_ = 0;
   std::string unitSeen_;
   // A unit switch asks for a refresh at once, for a while; the press that switched and when.
   bool unitSwitched_ = false;

@@ -43,6 +43,7 @@ void control_v1::analysis() {
   Slider_BALANCE.setValue(balance);
   Slider_TREBLE.setValue(treble);
   Slider_BASS.setValue(bass);
+  if (selectionQuery.answered()) ++freshStatusShown_;
 
   mDirection_ms_ck = true;
   if (!P2_vo_ck) return;

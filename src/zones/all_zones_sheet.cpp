@@ -145,7 +145,8 @@ void AllZonesSheet::frame() {
     if (sheet_.shown()) startPass(true);
     show();
   }
-  if (live_.applied() != refreshesSeen_) followRefresh();
+  for (const std::string& line : controller_.takeSentCommands()) followCommand(line);
+  if (controller_.freshStatusShown() != statusSeen_) followStatus();
   if (!sheet_.shown()) return;
   if (asking_) {
     answer();
@@ -225,13 +226,38 @@ void AllZonesSheet::answer() {
   showRow(zone);
 }
 
-void AllZonesSheet::followRefresh() {
-  refreshesSeen_ = live_.applied();
+void AllZonesSheet::followStatus() {
+  statusSeen_ = controller_.freshStatusShown();
   const control_v1& c = controller_;
   const int k = c.Select_button_RX;
   if (k < 1 || k > count() || c.machine.get() != unit_) return;
   unit()[k - 1] = Zone{c.read_power.get(), c.read_Mute.get(), c.read_V0.get(), c.read_CH.get()};
   showRow(k);
+}
+
+void AllZonesSheet::followCommand(std::string_view line) {
+  // "<" unit zone code value; the header's two-digit zone addresses no row.
+  if (line.size() != 7 || line[0] != '<') return;
+  const auto known = known_.find(std::string(1, line[1]));
+  if (known == known_.end()) return;
+  const int zone = line[2] - '0';
+  if (zone < 0 || zone > kRows) return;
+  const std::string_view code = line.substr(3, 2);
+  const std::string value(line.substr(5, 2));
+  for (int k = zone == 0 ? 1 : zone; k <= (zone == 0 ? kRows : zone); ++k) {
+    std::optional<Zone>& row = known->second[k - 1];
+    if (!row) continue;
+    if (code == "PR") {
+      row->power = value == "01" ? "1" : "0";
+    } else if (code == "MU") {
+      row->mute = value == "01" ? "1" : "0";
+    } else if (code == "VO") {
+      row->volume = value;
+    } else if (code == "CH") {
+      row->source = value;
+    }
+    if (known->first == unit_) showRow(k);
+  }
 }
 
 void AllZonesSheet::show() {

@@ -76,8 +76,11 @@ class AllZonesSheet : public Component {
   void answer();
   void show();
   void showRow(int k);
-  // The selected zone's row and mark from the status the live refresh just applied.
-  void followRefresh();
+  // The selected zone's row and mark from the answer the main screen just showed.
+  void followStatus();
+  // A command line the app sent changes what its zones are known to hold, as the device
+  // applies it.
+  void followCommand(std::string_view line);
   void lookAt(double at);
   Unit& unit() { return known_[unit_]; }
 
@@ -100,8 +103,8 @@ class AllZonesSheet : public Component {
   std::optional<int> asking_;
   double askedAt_ = 0;
   std::optional<double> wakeAt_;
-  // The live refresh's answers already taken into the selected zone's row.
-  unsigned refreshesSeen_ = 0;
+  // The main screen's fresh answers already taken into the selected zone's row.
+  unsigned statusSeen_ = 0;
 };
 
 }  // namespace zr

@@ -66,7 +66,7 @@ void control_v1::zoneSelectionStep() {
     showSelectedZoneName();
     Select_button = 0;
     const std::string text = selectedZoneQuery();
-    send(text);
+    sendQuery(selectionQuery, text);
     if (zone <= 2) log(text);
     after(0.1, "analysis", &control_v1::analysis);
     P2_vo_ck = true;

@@ -146,7 +146,7 @@ def main_screen(app):
     check(volume is not None, "the volume slider is read as a slider named Volume")
     check(wait_for(lambda: "enabled" not in states(volume)), "the volume of an off zone is disabled")
     check_readable(app, "main screen")
-    for role, name, state in [("push button", "Zone 1 of MASTER", "selected"),
+    for role, name, state in [("push button", "Zone 1 of MASTER, off", "selected"),
                               ("push button", "Unit MASTER", "selected"),
                               ("push button", "6 ZONES for MASTER", "checked")]:
         node = find(app, role, name)

@@ -447,7 +447,7 @@ TEST_F(MainScreenTest, EveryGestureHasAPlainControlAndEveryControlAnAccessibleNa
   QAccessibleInterface* zone2 = QAccessible::queryAccessibleInterface(
       item("b2_button")->property("control").value<QQuickItem*>());
   ASSERT_NE(zone2, nullptr);
-  EXPECT_EQ(zone2->text(QAccessible::Name), QStringLiteral("Zone 2 of MASTER, 客廳"));
+  EXPECT_EQ(zone2->text(QAccessible::Name), QStringLiteral("Zone 2 of MASTER, 客廳, off"));
   EXPECT_EQ(zone2->role(), QAccessible::Button);
 }
 

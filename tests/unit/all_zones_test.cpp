@@ -183,6 +183,48 @@ TEST_F(AllZonesTest, TheSelectedZonesMarkFollowsTheLiveRefresh) {
   EXPECT_EQ(app.text(Sheet::mark(4)), "on") << "the other zones keep what the sheet read";
 }
 
+// With the sheet closed and no live refresh, the marks and rows change only by what the main
+// screen sends and by the answers it shows: a unit's power, a zone's power and volume, a zone
+// selection's own answer; a status that answers nothing (a silent device) changes no row.
+TEST_F(AllZonesTest, TheMarksFollowWhatTheMainScreenSendsAndShows) {
+  ASSERT_EQ(call("open"), Outcome{});
+  app.runFor(0.5);
+  ASSERT_EQ(call("close"), Outcome{});
+  wire();
+  const auto marks = [this] {
+    std::string all;
+    for (int k = 1; k <= 6; ++k) all += app.text(Sheet::mark(k)) + " ";
+    return all;
+  };
+  ASSERT_EQ(marks(), "on off on on off on ");
+
+  ASSERT_EQ(app.host.call("b9_button"), Outcome{});
+  app.runFor(0.3);
+  ASSERT_EQ(lines(), std::vector<std::string>{"<10PR00"});
+  EXPECT_EQ(marks(), "off off off off off off ") << "every zone of the unit switched off";
+
+  device().apply("<14PR01");
+  ASSERT_EQ(app.host.call("b4_button"), Outcome{});
+  app.runFor(0.7);
+  EXPECT_EQ(marks(), "off off off on off off ") << "zone 4 as its selection's answer showed it";
+  slider("Slider1").setValue(25);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"?14", "<14VO25"}));
+  app.frames(1);
+  EXPECT_EQ(rowOf(4), (std::vector<std::string>{"ZONE4", "ON", "", "25", "Source1"}));
+
+  ASSERT_EQ(app.host.call("POWER_BUTTON"), Outcome{});
+  app.runFor(0.5);
+  ASSERT_EQ(lines(), (std::vector<std::string>{"?14", "<14PR00"}));
+  EXPECT_EQ(marks(), "off off off off off off ") << "zone 4 switched off";
+
+  // The cache still holds zone 4 on; zone 2's selection is shown it, unanswered.
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Silent);
+  ASSERT_EQ(app.host.call("b2_button"), Outcome{});
+  app.runFor(0.7);
+  ASSERT_EQ(app.picture("POWER_BUTTON_Image"), "POWER_ON_1");
+  EXPECT_EQ(marks(), "off off off off off off ") << "no answer, no change";
+}
+
 // What was read over a link is of the device as it was then: once that link is lost the marks
 // and rows say nothing, and a new link, after a loss or in place of the link, shows only what
 // is read over it.
