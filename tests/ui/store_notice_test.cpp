@@ -5,9 +5,12 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/sqlite_store.hpp"
 #include "zone_remote_app.hpp"
@@ -49,6 +52,62 @@ TEST(StoreNotice, ADamagedStoreIsReplacedAndTheScreenSaysSoUntilDismissed) {
   const QPointF centre = close->mapToScene({close->width() / 2, close->height() / 2});
   QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 5000));
+}
+
+// The notice takes its own place above the page: no control the keyboard reaches lies under
+// it, and Shift+Tab from the top of the page reaches its Dismiss.
+TEST(StoreNotice, CoversNoControlAndComesBeforeThePageForTheKeyboard) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath(QStringLiteral("settings.db")).toStdString();
+  std::ofstream(path) << std::string(4096, '#');
+  ZoneRemoteApp app(AppOptions{path, "127.0.64.9", {}});
+  app.store().write("IP_CK", "127.0.64.1");
+  app.store().save();
+  QQuickWindow* window = app.open();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  auto* notice = window->findChild<QQuickItem*>(QStringLiteral("notice"));
+  auto* close = window->findChild<QQuickItem*>(QStringLiteral("noticeClose"));
+  ASSERT_TRUE(notice && close && notice->isVisible());
+  const auto sceneRect = [](QQuickItem* item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+  };
+  const auto inside = [](QQuickItem* at, QQuickItem* container) {
+    for (; at; at = at->parentItem())
+      if (at == container) return true;
+    return false;
+  };
+
+  // Each control where it is while it has the keyboard: a scroll area brings it into view.
+  std::vector<std::pair<QQuickItem*, QRectF>> visited;
+  const auto seen = [&](QQuickItem* item) {
+    return std::any_of(visited.begin(), visited.end(), [&](auto& v) { return v.first == item; });
+  };
+  for (int press = 0; press < 200; ++press) {
+    QTest::keyClick(window, Qt::Key_Tab);
+    QQuickItem* now = window->activeFocusItem();
+    ASSERT_NE(now, nullptr);
+    if (seen(now)) break;
+    visited.emplace_back(now, sceneRect(now));
+  }
+  QQuickItem* top = nullptr;
+  qreal topY = 0;
+  bool reachedClose = false;
+  for (const auto& [item, rect] : visited) {
+    if (inside(item, close)) {
+      reachedClose = true;
+      continue;
+    }
+    EXPECT_FALSE(rect.intersects(sceneRect(notice)))
+        << (item->objectName().isEmpty() ? item->parentItem() : item)->objectName().toStdString()
+        << " lies under the notice";
+    if (!top || rect.top() < topY) std::tie(top, topY) = std::pair(item, rect.top());
+  }
+  ASSERT_TRUE(reachedClose) << "Tab never reaches Dismiss";
+  top->forceActiveFocus(Qt::TabFocusReason);
+  QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(inside(window->activeFocusItem(), close)) << "Shift+Tab from the top of the page";
 }
 
 TEST(StoreNotice, AHealthyStoreShowsNone) {

@@ -12,11 +12,13 @@ Window {
 
     Loader {
         objectName: "page"
+        // Below the notice while it shows, so it covers none of the page's controls.
+        y: notice.visible ? notice.y + notice.height : 0
         // The window's size rather than its content item's, which stays 0 until the window is
         // shown: a screen made at size 0 draws each picture at the picture's own size first and
         // then again at the size its layout gives.
         width: window.width
-        height: window.height
+        height: window.height - y
         // The page takes the keys.
         focus: true
         // The exit scene ends the app on its first frame and shows nothing.
@@ -29,16 +31,16 @@ Window {
 
         objectName: "notice"
         visible: Bridge.notice !== "" && !dismissed
-        anchors.left: parent.left
-        anchors.right: parent.right
+        anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
-        anchors.margins: Theme.margin
+        anchors.topMargin: Theme.margin
+        // As wide as the page's content, centred on a wide window.
+        width: Math.min(parent.width - 2 * Theme.margin, Theme.maxContentWidth)
         height: Math.max(noticeText.implicitHeight, dismiss.height) + 2 * Theme.margin
         corner: 8
         fill: Theme.card
         edge: Theme.accent
         edgeWidth: 1
-        z: 1
         // A screen reader tells it as it appears.
         Accessible.role: Accessible.AlertMessage
         Accessible.name: Bridge.notice
