@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app_window.hpp"
+#include "discovery/quick_scan_sheet.hpp"
 #include "recording_relay.hpp"
 #include "sim/amp_server.hpp"
 #include "support/recording_amplifiers.hpp"
@@ -64,6 +65,49 @@ TEST_F(KeyboardTest, ASheetKeepsTabInsideAndGivesTheKeyboardBackOnEscape) {
   QTest::keyClick(window_, Qt::Key_Escape);
   ASSERT_TRUE(waitFor([&] { return !shown("p3"); }));
   EXPECT_EQ(window_->activeFocusItem(), opener);
+}
+
+// Escape on the search's confirmation closes it and opens the phone's address in its place: the
+// keyboard goes into the new sheet, not behind it, and back to Search once that closes too.
+TEST_F(KeyboardTest, ASheetOpenedAsAnotherClosesTakesTheKeyboardAndGivesItToTheFirstOpener) {
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.43.40"}));
+  open("127.0.43.40");
+  ASSERT_TRUE(waitFor([&] { return onMainScreen() && controller().Tcp_ck.get(); }));
+  QQuickItem* search = control(QStringLiteral("啟動提示視窗"));
+  search->forceActiveFocus(Qt::TabFocusReason);
+  QTest::keyClick(window_, Qt::Key_Space);
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("自動搜尋確認頁")); }));
+
+  QTest::keyClick(window_, Qt::Key_Escape);
+  ASSERT_TRUE(waitFor([&] { return shown("P3mobileIP"); }));
+  EXPECT_TRUE(inside(window_->activeFocusItem(), item("P3mobileIP")));
+  QTest::keyClick(window_, Qt::Key_Escape);
+  ASSERT_TRUE(waitFor([&] { return !shown("P3mobileIP"); }));
+  EXPECT_EQ(window_->activeFocusItem(), search);
+}
+
+// Scan all turns itself off while the scan runs, and so loses the keyboard as the sheet opens;
+// Cancel does the same once the scan ends. The keyboard stays on a control of the sheet, and
+// closing the sheet gives it back to Scan all.
+TEST_F(KeyboardTest, ControlsThatTurnOffPassTheKeyboardOnAndGetItBack) {
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.43.50"}));
+  // A host that never answers keeps the scan running for a while.
+  sim::AmpServerThread silent(testing::recordingAmplifiers({"127.0.43.7"}, true));
+  open("127.0.43.50");
+  ASSERT_TRUE(waitFor([&] { return onMainScreen() && controller().Tcp_ck.get(); }));
+  QQuickItem* scan = control(QStringLiteral("QuickScan.scan"));
+  scan->forceActiveFocus(Qt::TabFocusReason);
+  QTest::keyClick(window_, Qt::Key_Space);
+  ASSERT_TRUE(waitFor([&] { return shown(QuickScanSheet::kSheet); }));
+  ASSERT_TRUE(widget<Button>(QuickScanSheet::kCancelButton).interactable());
+  control(QStringLiteral("QuickScan.cancel"))->forceActiveFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(waitFor([&] { return widget<Button>(QuickScanSheet::kScanButton).interactable(); }));
+  QQuickItem* now = window_->activeFocusItem();
+  EXPECT_TRUE(inside(now, item(QuickScanSheet::kSheet)) && now->activeFocusOnTab());
+
+  QTest::keyClick(window_, Qt::Key_Escape);
+  ASSERT_TRUE(waitFor([&] { return !shown(QuickScanSheet::kSheet); }));
+  EXPECT_EQ(window_->activeFocusItem(), scan);
 }
 
 // Going through the names sheet with the keyboard, Save pressed on every row, keeps every name;

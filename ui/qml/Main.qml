@@ -9,6 +9,8 @@ Window {
     visible: true
     title: "Zone Remote"
     color: Theme.background
+    onActiveFocusItemChanged: if (activeFocusItem && activeFocusItem.activeFocusOnTab)
+        ScreenState.lastControl = activeFocusItem
 
     Loader {
         objectName: "page"

@@ -5,4 +5,8 @@ import QtQuick
 QtObject {
     // The pause page was opened by Reconnect rather than by the app being paused.
     property bool reconnecting: false
+    // The control the keyboard was on last, kept while it turns itself off.
+    property Item lastControl: null
+    // The sheets open now, each with the control its keyboard goes back to.
+    property var sheets: []
 }

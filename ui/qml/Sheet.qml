@@ -40,12 +40,36 @@ FocusScope {
     Accessible.role: Accessible.Dialog
     Accessible.name: title
     Component.onCompleted: {
-        opener = Window.activeFocusItem;
+        // A control that turned itself off as it opened the sheet has already lost the keyboard.
+        const focused = Window.activeFocusItem;
+        opener = focused && focused.activeFocusOnTab ? focused : ScreenState.lastControl;
+        ScreenState.sheets = ScreenState.sheets.concat([sheet]);
         closeButton.control.forceActiveFocus(Qt.PopupFocusReason);
         step(true);
     }
-    Component.onDestruction: if (opener)
-        opener.forceActiveFocus(Qt.PopupFocusReason)
+    Component.onDestruction: {
+        const others = ScreenState.sheets.filter(other => other !== sheet);
+        ScreenState.sheets = others;
+        // A sheet opened from this one as it closes keeps the keyboard, and gives it back to
+        // where this one would have.
+        for (const other of others) {
+            if (other.holds(Window.activeFocusItem)) {
+                if (!other.opener || holds(other.opener))
+                    other.opener = opener;
+                return;
+            }
+        }
+        if (opener)
+            opener.forceActiveFocus(Qt.PopupFocusReason);
+    }
+    // A control that turns itself off leaves the keyboard on the sheet: it moves on to the next.
+    Connections {
+        target: sheet.Window.window
+        function onActiveFocusItemChanged() {
+            if (sheet.Window.activeFocusItem === sheet)
+                sheet.step(true);
+        }
+    }
     // Keys that reach the sheet stay in it.
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Escape)
