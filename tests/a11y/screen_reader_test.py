@@ -149,8 +149,10 @@ def main_screen(app):
     for role, name, state in [("push button", "Zone 1 of MASTER, off", "selected"),
                               ("push button", "Unit MASTER", "selected"),
                               ("push button", "6 ZONES for MASTER", "checked")]:
-        node = find(app, role, name)
-        check(node is not None and state in states(node), "%s reads as %s" % (name, state))
+        # A zone's name says its power once its answer is shown, which may come a frame after
+        # the slider's state.
+        check(wait_for(lambda: (node := find(app, role, name)) is not None
+                       and state in states(node)), "%s reads as %s" % (name, state))
     for role, name in [("label", "VOLUME"), ("label", "Volume level 10"), ("label", "AMPLIFIER"),
                        ("label", AMP), ("label", "MORE")]:
         check(find(app, role, name) is not None, "the text %r is read" % name)
