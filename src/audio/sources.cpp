@@ -1,3 +1,5 @@
+#include <array>
+
 #include "controller/control_v1.hpp"
 #include "controller/parse.hpp"
 #include "protocol/commands.hpp"
@@ -26,11 +28,23 @@ void control_v1::showSourceNames(std::string (*fallback)(int source)) {
 // The highlight and the texts follow the press at once; the device's own report comes with
 // the next status application.
 void control_v1::selectSource(int source) {
+  std::array<std::string, 6> shown;
+  for (int other = 1; other <= 6; ++other)
+    shown[other - 1] = widgets_.get<Image>("image_CH" + n(other)).picture();
+  const std::string before = read_CH.get();
   highlightSource(source);
   const std::string level = "0" + n(source);
   read_CH.set(level);
   const std::string text = protocol::sourceLine(machine.get(), volumeAndSourceZone(), level);
-  send(text);
+  try {
+    send(text);
+  } catch (const std::exception&) {
+    // The device never heard of this source: the panel shows what it showed before.
+    read_CH.set(before);
+    for (int other = 1; other <= 6; ++other)
+      widgets_.get<Image>("image_CH" + n(other)).setPicture(shown[other - 1]);
+    throw;
+  }
   log(text);
   CH_text.setText(level);
   CH_text1.setText(widgets_.get<Label>("source" + n(source) + "_1").text());

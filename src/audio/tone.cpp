@@ -8,7 +8,12 @@ void control_v1::sendTone(Slider& slider, ToneLine line, Shared<std::string>& fi
   const std::string level = protocol::toneLevel(static_cast<int>(slider.value()));
   // Tone lines always address the selected zone, party mode or not.
   const std::string text = line(machine.get(), std::to_string(Select_button_RX), level);
-  send(text);
+  try {
+    send(text);
+  } catch (const std::exception&) {
+    restoreSlider(slider, field.get(), 0);
+    throw;
+  }
   log(text);
   field.set(level);
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "controller/control_v1.hpp"
+#include "controller/parse.hpp"
 #include "protocol/commands.hpp"
 
 namespace zr {
@@ -55,9 +56,24 @@ void control_v1::Write_V0_CK() {
   }
   const std::string text =
       protocol::volumeLine(machine.get(), volumeAndSourceZone(), protocol::volumeLevel(v));
-  send(text);
+  try {
+    send(text);
+  } catch (const std::exception&) {
+    // At or below the floor the slider rests at 4, as shown.
+    restoreSlider(Slider1, read_V0.get(), 4);
+    throw;
+  }
   log(text);
   showVolume(v);
+}
+
+void control_v1::restoreSlider(Slider& slider, const std::string& level, int floor) {
+  const std::optional<int> value = decimalValue(level);
+  if (!value) return;
+  const bool lock = 音量鎖;
+  音量鎖 = false;
+  slider.setValue(std::max(*value, floor));
+  音量鎖 = lock;
 }
 
 void control_v1::Write_V0_CK01() { showVolume(static_cast<int>(Slider1.value())); }

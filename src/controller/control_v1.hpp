@@ -384,6 +384,10 @@ class control_v1 : public Component,
   void showVolume(int value);
   using ToneLine = std::string (*)(std::string_view, std::string_view, std::string_view);
   void sendTone(Slider& slider, ToneLine line, Shared<std::string>& field);
+  // A line that did not leave changed nothing at the device: the slider goes back to the level
+  // the app holds for it (at least `floor`), without a line. A level that is no number leaves
+  // it where it is.
+  void restoreSlider(Slider& slider, const std::string& level, int floor);
 
   // Writes a zone query that `query` notes, so a later decision can wait for its answer.
   void sendQuery(ZoneQuery& query, const std::string& text);

@@ -96,9 +96,10 @@ void control_v1::unitWideButtonStep() {
   } else if (request == 8 || request == 9) {
     const bool on = request == 8;
     Select_button1 = 0;
-    POWER_BUTTON_Image.setPicture(on ? POWER_ON_1 : POWER_OFF_1);
     const std::string text = protocol::powerLine(machine.get(), protocol::kAllZones, on);
     send(text);
+    // Only a line that left changes what the power button shows.
+    POWER_BUTTON_Image.setPicture(on ? POWER_ON_1 : POWER_OFF_1);
     log(text);
     setPowerDependentControls(on);
   } else if (request == 10) {

@@ -109,13 +109,14 @@ TEST_F(PanelsTest, PickingASourceHighlightsItAndShowsItsTypedName) {
   EXPECT_TRUE(app.logged("<11CH04\n\r"));
 }
 
-TEST_F(PanelsTest, APickWithoutALinkMovesTheHighlightButNotTheTexts) {
+// The device never heard of the pick, so the panel goes on showing the source it has.
+TEST_F(PanelsTest, APickWithoutALinkChangesNeitherTheHighlightNorTheTexts) {
   c().Treble1_Bass_TRUE();
   network.dropLinks(kDevice);
   app.frames(2);
   EXPECT_EQ(app.host.call("source5_1_CK"), "cannot write to a closed link");
-  EXPECT_EQ(highlight(), onlyOn(5));
-  EXPECT_EQ(c().read_CH.get(), "05");
+  EXPECT_EQ(highlight(), onlyOn(1));
+  EXPECT_EQ(c().read_CH.get(), "01");
   EXPECT_EQ(app.text("CH_text"), "01");
   EXPECT_FALSE(app.logged("<11CH05\n\r"));
 }
