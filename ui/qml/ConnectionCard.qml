@@ -35,34 +35,76 @@ Card {
                 font.bold: true
             }
         }
-        Repeater {
-            // The units' names, as the core keeps them for the connected amplifier, each with
-            // its zone count.
-            model: ["m1_1", "s1_1", "s2_1"]
+        // The units' names, as the core keeps them for the connected amplifier, each with its
+        // zone count. These rows and the slot rows are written out: a Repeater would load Qt's
+        // delegate models for a fixed three.
+        Row {
+            id: unit1
+            readonly property string widget: "m1_1"
+            readonly property var name: Bridge.widgets[widget]
+            readonly property string unitName: name ? name.text : ""
 
-            Row {
-                id: unitRow
-                required property int index
-                required property string modelData
-                readonly property var name: Bridge.widgets[modelData]
-                readonly property string unitName: name ? name.text : ""
+            width: parent.width
+            spacing: 10
 
-                width: parent.width
-                spacing: 10
+            Caption {
+                objectName: unit1.widget
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(96, parent.width / 3)
+                elide: Text.ElideRight
+                text: unit1.unitName
+            }
+            ZonePicker {
+                width: parent.width - parent.spacing - Math.min(96, parent.width / 3)
+                widget: "zonepickS1"
+                operation: "切換1"
+                what: unit1.unitName
+            }
+        }
+        Row {
+            id: unit2
+            readonly property string widget: "s1_1"
+            readonly property var name: Bridge.widgets[widget]
+            readonly property string unitName: name ? name.text : ""
 
-                Caption {
-                    objectName: unitRow.modelData
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(96, parent.width / 3)
-                    elide: Text.ElideRight
-                    text: unitRow.unitName
-                }
-                ZonePicker {
-                    width: parent.width - parent.spacing - Math.min(96, parent.width / 3)
-                    widget: "zonepickS" + (unitRow.index + 1)
-                    operation: "切換" + (unitRow.index + 1)
-                    what: unitRow.unitName
-                }
+            width: parent.width
+            spacing: 10
+
+            Caption {
+                objectName: unit2.widget
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(96, parent.width / 3)
+                elide: Text.ElideRight
+                text: unit2.unitName
+            }
+            ZonePicker {
+                width: parent.width - parent.spacing - Math.min(96, parent.width / 3)
+                widget: "zonepickS2"
+                operation: "切換2"
+                what: unit2.unitName
+            }
+        }
+        Row {
+            id: unit3
+            readonly property string widget: "s2_1"
+            readonly property var name: Bridge.widgets[widget]
+            readonly property string unitName: name ? name.text : ""
+
+            width: parent.width
+            spacing: 10
+
+            Caption {
+                objectName: unit3.widget
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(96, parent.width / 3)
+                elide: Text.ElideRight
+                text: unit3.unitName
+            }
+            ZonePicker {
+                width: parent.width - parent.spacing - Math.min(96, parent.width / 3)
+                widget: "zonepickS3"
+                operation: "切換3"
+                what: unit3.unitName
             }
         }
         Flow {
@@ -129,16 +171,17 @@ Card {
         SearchProgress {
             width: parent.width
         }
-        Repeater {
-            model: 3
-
-            SlotRow {
-                required property int index
-
-                // The Repeater puts its rows straight into the column.
-                width: parent.width
-                slot: index + 1
-            }
+        SlotRow {
+            width: parent.width
+            slot: 1
+        }
+        SlotRow {
+            width: parent.width
+            slot: 2
+        }
+        SlotRow {
+            width: parent.width
+            slot: 3
         }
         Row {
             spacing: 10

@@ -1,6 +1,5 @@
 import QtQuick
 import ZoneRemote
-import QtQuick.Window
 
 Window {
     id: window

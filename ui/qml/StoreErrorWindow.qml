@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import ZoneRemote
 
 // Shown in place of the app when its settings cannot be opened: a user who started it from the
