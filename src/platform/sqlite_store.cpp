@@ -45,6 +45,14 @@ void syncFile(const std::string& path) {
   ::close(fd);
 }
 
+// The settings fill a few pages. By default SQLite gives each connection 20 cache pages at once
+// and writes to every one of them; without that, a page is taken when one is needed. Set before
+// SQLite starts, so once for the process.
+void takeCachePagesAsNeeded() {
+  [[maybe_unused]] static const int configured =
+      sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+}
+
 }  // namespace
 
 // Closed once its last statement is finalized too, whichever goes first.
@@ -70,6 +78,7 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
 }
 
 void SqliteStore::connect(Connection& connection) const {
+  takeCachePagesAsNeeded();
   if (!inMemory(path_)) {
     try {
       createPrivateFile(path_);
