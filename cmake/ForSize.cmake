@@ -21,9 +21,19 @@ function(zr_build_for_size target)
   endif()
 endfunction()
 
-# Leaves out of `executable` the functions and data nothing in it reaches.
+include(CheckLinkerFlag)
+# The loader reads every relocation at start, so they stay resident: packed, the app's few
+# thousand pointer fixups take a kilobyte instead of seventy. Needs glibc 2.36.
+check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" ZR_LINKER_PACKS_RELOCATIONS)
+
+# Leaves out of `executable` the functions and data nothing in it reaches, and packs its
+# relocations where the linker can.
 function(zr_drop_unused_code executable)
   if(ZONE_REMOTE_SMALL_CODE)
     target_link_options(${executable} PRIVATE $<$<NOT:$<CONFIG:Debug>>:LINKER:--gc-sections>)
+    if(ZR_LINKER_PACKS_RELOCATIONS)
+      target_link_options(${executable} PRIVATE
+        $<$<NOT:$<CONFIG:Debug>>:LINKER:-z,pack-relative-relocs>)
+    endif()
   endif()
 endfunction()
