@@ -7,6 +7,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 BUILD, WORK = sys.argv[1], sys.argv[2]
 AMP = "127.0.77.1"
@@ -15,6 +16,8 @@ AMP_LOG = os.path.join(WORK, "amp-sim.log")
 
 passed = 0
 failures = []
+# What a screen reader was told of as it appeared: (role, name), in order.
+appeared = []
 
 
 def check(condition, what):
@@ -26,13 +29,35 @@ def check(condition, what):
         print("FAILED: " + what, flush=True)
 
 
+def pump():
+    """Hands the bus's events that have come in to their listeners."""
+    while GLib.MainContext.default().iteration(False):
+        pass
+
+
 def wait_for(condition, seconds=10.0):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
+        pump()
         if condition():
             return True
         time.sleep(0.05)
+    pump()
     return condition()
+
+
+def heard(event):
+    if event.detail1 != 1:
+        return
+    try:
+        appeared.append((event.source.getRoleName(), event.source.name))
+    except GLib.Error:
+        pass  # gone again before it was asked, as a closed sheet's controls are
+
+
+def told(prefixes):
+    """A notification that starts with one of `prefixes` was spoken as it appeared."""
+    return any(role == "notification" and name.startswith(prefixes) for role, name in appeared)
 
 
 def received():
@@ -89,7 +114,7 @@ def press(node):
 
 # Every control and text a reader meets has a role a reader knows and a name; controls say
 # whether they can act.
-READABLE = {"push button", "slider", "label", "text", "heading", "dialog", "alert"}
+READABLE = {"push button", "slider", "label", "text", "heading", "dialog", "notification"}
 
 
 def check_readable(app, where):
@@ -106,14 +131,18 @@ def check_readable(app, where):
                   "%s: %r takes the focus or reports disabled" % (where, node.name))
 
 
+def start_amp():
+    return subprocess.Popen([os.path.join(BUILD, "sim/amp-sim"), "--bind", AMP, "--log"],
+                            stdout=open(AMP_LOG, "a"), stderr=subprocess.STDOUT)
+
+
 def start():
     subprocess.run([os.path.join(BUILD, "headless/zone-remote-headless"), "--store", STORE,
                     "--seed", "IP_CK=" + AMP, "--seed", "mobile_phone_IP=" + AMP,
                     "--seed", "min_bt12=Porch", "--seed", "source14=Tuner",
                     "--seed", "live_refresh=0"],
                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
-    amp = subprocess.Popen([os.path.join(BUILD, "sim/amp-sim"), "--bind", AMP, "--log"],
-                           stdout=open(AMP_LOG, "w"), stderr=subprocess.STDOUT)
+    amp = start_amp()
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QUICK_BACKEND="software",
                QT_QPA_PLATFORM="xcb", ZONE_REMOTE_LOOPBACK_ONLY="1")
     app = subprocess.Popen([os.path.join(BUILD, "ui/zone-remote"), "--store", STORE,
@@ -230,28 +259,48 @@ def notice(app, amp):
     press(find(app, "push button", "‹ Back"))
     power = wait_node(app, "push button", "POWER")
     check(power is not None, "Back returns to the main screen")
+    check(told(("Connected to MASTER",)), "the link coming up was spoken: %r" % appeared)
     amp.terminate()
     amp.wait(10)
-    alert = None
+    notice = None
+    failed = ("Not sent", "Not connected")
 
-    def told():
-        nonlocal alert
+    def shows():
+        nonlocal notice
         for node in shown(app):
-            if node.getRoleName() == "alert" and node.name.startswith(("Not sent", "Not connected")):
-                alert = node
+            if node.getRoleName() == "notification" and node.name.startswith(failed):
+                notice = node
                 return True
         return False
 
     # The link's end may take a moment to be seen; each press that fails adds to one notice.
-    check(wait_for(lambda: press(power) or told()),
-          "a press that cannot reach the amplifier is read as an alert that says so")
-    if alert is not None:
+    check(wait_for(lambda: press(power) or shows()),
+          "a press that cannot reach the amplifier is read as a notification that says so")
+    check(wait_for(lambda: told(failed)), "the notice was spoken as it appeared: %r" % appeared)
+    check(wait_for(lambda: told(("Connection lost",))), "the lost link was spoken: %r" % appeared)
+    if notice is not None:
         dismiss = find(app, "push button", "Dismiss the notice")
         check(dismiss is not None, "the notice can be dismissed through the bus")
         press(dismiss)
-        check(wait_for(lambda: not told()), "a dismissed notice is gone")
+        check(wait_for(lambda: not shows()), "a dismissed notice is gone")
+
+    # Spoken once for every try: a link that tries again and again is told of once.
+    check(wait_for(lambda: find(app, "push button", "Try now") is not None
+                   and "showing" in states(find(app, "push button", "Try now")), 20),
+          "Try now is offered while the link is lost")
+    check(sum(name.startswith("Connection lost") for _, name in appeared) == 1,
+          "the lost link was spoken once: %r" % appeared)
+    return start_amp()
 
 
+def reconnect(app):
+    spoken = sum(name.startswith("Connected to") for _, name in appeared)
+    press(find(app, "push button", "Try now"))
+    check(wait_for(lambda: sum(name.startswith("Connected to") for _, name in appeared) > spoken),
+          "the link back up was spoken: %r" % appeared)
+
+
+pyatspi.Registry.registerEventListener(heard, "object:state-changed:showing")
 amp, app_process = start()
 try:
     app = application()
@@ -260,7 +309,8 @@ try:
         main_screen(app)
         source_sheet(app)
         overview(app)
-        notice(app, amp)
+        amp = notice(app, amp)
+        reconnect(app)
 finally:
     app_process.terminate()
     app_process.wait(10)

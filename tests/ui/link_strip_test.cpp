@@ -38,7 +38,7 @@ TEST_F(LinkStripTest, AnAmplifierStoppedIsShownLostAndStartedAgainIsShownConnect
   ASSERT_TRUE(stripShows(QStringLiteral("Connected to Living room at 127.0.41.1")));
   QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(item("linkStrip"));
   ASSERT_NE(reader, nullptr);
-  EXPECT_EQ(reader->role(), QAccessible::StaticText);
+  EXPECT_EQ(reader->role(), QAccessible::Notification);
   EXPECT_EQ(reader->text(QAccessible::Name), strip());
   EXPECT_EQ(shownOpacity("POWER_BUTTON"), 1.0);
   shoot("link_up.png");

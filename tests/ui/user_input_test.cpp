@@ -182,7 +182,7 @@ TEST_F(UserInputTest, FailuresReachTheScreenAsOneNoticeAtATime) {
   EXPECT_EQ(text(QStringLiteral("actionNoticeText")), sendFailed);
   QAccessibleInterface* told = QAccessible::queryAccessibleInterface(notice);
   ASSERT_NE(told, nullptr);
-  EXPECT_EQ(told->role(), QAccessible::AlertMessage);
+  EXPECT_EQ(told->role(), QAccessible::Notification);
   EXPECT_EQ(told->text(QAccessible::Name), sendFailed);
   EXPECT_TRUE(window_->grabWindow().save(QStringLiteral(ZR_SCREENSHOT_DIR "notice.png")));
 

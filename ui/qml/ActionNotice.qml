@@ -15,10 +15,12 @@ RoundedBox {
     fill: Theme.card
     edge: Theme.focus
     edgeWidth: 2
-    // Qt 6.4 has no live region: an alert is what a screen reader tells as it appears.
-    Accessible.role: Accessible.AlertMessage
+    // Spoken as it appears, and again when another takes its place or its count grows.
+    Accessible.role: Accessible.Notification
     Accessible.name: told
     Accessible.ignored: !visible
+    onToldChanged: if (told !== "")
+        ScreenReader.announce(notice)
 
     Text {
         id: noticeText

@@ -3,22 +3,34 @@ import ZoneRemote
 
 // What the link to the amplifier is doing, always at the top of the main screen: connected,
 // connecting, no answer, lost with the time to the next try and Try now, or not connected with
-// the ways to find one. A screen reader reads the text whenever it changes.
+// the ways to find one. A screen reader reads it where it comes to it, and is told when the link
+// comes up, is lost or gets no answer.
 Card {
     id: strip
 
     readonly property var widgets: Bridge.widgets
     readonly property var choices: widgets["linkChoices"]
     readonly property var state: widgets["linkState"]
-    readonly property bool up: state ? state.text === "up" : false
+    readonly property string kind: state ? state.text : ""
+    readonly property bool up: kind === "up"
+    // The link as a screen reader is told of it. Waiting to try again counts as lost, and a
+    // try under way is not told: a link that tries again and again is told once, the countdown
+    // to each try never.
+    readonly property string kindTold: kind === "reconnecting" ? "lost" : kind
+    property string lastTold: ""
 
     objectName: "linkStrip"
     implicitHeight: column.implicitHeight + 2 * 10
     edge: up ? Theme.accent : Theme.limit
-    // Qt 6.4 offers no live-region property: a text whose name changes is announced by the
-    // screen reader as the accessible name of a status text.
-    Accessible.role: Accessible.StaticText
+    // Read whenever the reader comes to it; spoken by itself when the link changes.
+    Accessible.role: Accessible.Notification
     Accessible.name: text.text
+    onKindToldChanged: {
+        if (kindTold === "" || kindTold === "connecting" || kindTold === lastTold)
+            return;
+        lastTold = kindTold;
+        ScreenReader.announce(strip);
+    }
 
     Column {
         id: column

@@ -43,7 +43,7 @@ Window {
         edge: Theme.accent
         edgeWidth: 1
         // A screen reader tells it as it appears.
-        Accessible.role: Accessible.AlertMessage
+        Accessible.role: Accessible.Notification
         Accessible.name: Bridge.notice
         Accessible.ignored: !visible
 
@@ -51,6 +51,7 @@ Window {
             target: Bridge
             function onNoticeChanged() {
                 notice.dismissed = false;
+                ScreenReader.announce(notice);
             }
         }
         Text {
