@@ -239,11 +239,33 @@ def source_sheet(app):
     first = find(app, "push button", "Source 1")
     check(first is not None and "checked" in states(first), "the source playing reads as checked")
     check(find(app, "label", "NOW PLAYING") is not None, "NOW PLAYING is read")
+    field = find(app, "text", "Name of source 4")
+    check(field is not None and field.queryText().getText(0, -1) == "Tuner",
+          "the field for source 4's name is read as such, with the name it holds")
     press(tuner)
     check(wait_for(lambda: "<12CH04" in received()), "source 4 pressed through the bus sends <12CH04")
     check(wait_for(lambda: "checked" in states(tuner)), "source 4 then reads as checked")
     press(find(app, "push button", "Close Source"))
     check(wait_for(lambda: find(app, "dialog", "Source") is None), "Close closes the sheet")
+
+
+def tone_sheet(app):
+    press(find(app, "push button", "Tone"))
+    check(wait_node(app, "dialog", "Tone") is not None, "the tone panel is read as a dialog")
+    # The number alone does not say where the middle is: the slider tells what it means.
+    balance = find(app, "slider", "BALANCE")
+    treble = find(app, "slider", "TREBLE")
+    check(balance is not None and balance.description == "CENTRE", "BALANCE at 10 reads CENTRE")
+    check(treble is not None and treble.description == "FLAT", "TREBLE at 7 reads FLAT")
+    actions = balance.queryAction()
+    for index in range(actions.nActions):
+        if actions.getName(index) == "Increase":
+            actions.doAction(index)
+    check(wait_for(lambda: "<12BL11" in received()), "Increase on BALANCE sends <12BL11")
+    check(wait_for(lambda: (balance.clearCache() or balance.description) == "RIGHT 1"),
+          "BALANCE then reads RIGHT 1")
+    press(find(app, "push button", "Close Tone"))
+    check(wait_for(lambda: find(app, "dialog", "Tone") is None), "Close closes the tone panel")
 
 
 def overview(app):
@@ -308,6 +330,7 @@ try:
     if app is not None:
         main_screen(app)
         source_sheet(app)
+        tone_sheet(app)
         overview(app)
         amp = notice(app, amp)
         reconnect(app)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include <algorithm>
 #include <string>
 
@@ -49,6 +51,17 @@ TEST_F(AllZonesScreenTest, TheSheetListsTheUnitAndARowsSwitchTurnsItsZoneOn) {
                 ->property("text")
                 .toString(),
             QStringLiteral("OFF"));
+  // A screen reader hears the same: each switch is checked while its zone is on.
+  for (const auto& [row, on] :
+       {std::pair{"allZonesRow2", false}, std::pair{"allZonesRow6", true}}) {
+    QQuickItem* power = find(item(row), QStringLiteral("AllZones.power"));
+    ASSERT_NE(power, nullptr);
+    const QAccessible::State state =
+        QAccessible::queryAccessibleInterface(power->property("control").value<QQuickItem*>())
+            ->state();
+    EXPECT_TRUE(state.checkable) << row;
+    EXPECT_EQ(state.checked, on) << row;
+  }
   EXPECT_EQ(text("allZonesMute3"), QStringLiteral("MUTED"));
   EXPECT_EQ(text("allZonesVolume4"), QStringLiteral("30"));
   EXPECT_EQ(text("allZonesSource4"), QStringLiteral("Vinyl"));

@@ -111,6 +111,9 @@ Sheet {
                 button: "allZonesPowerButton" + row.number
                 text: row.powerLabel ? row.powerLabel.text : ""
                 accessibleName: "Power of " + name.text
+                // A switch that reads as on or off; before an answer it says neither.
+                checkable: row.powerLabel ? row.powerLabel.text === "ON" || row.powerLabel.text === "OFF" : false
+                checked: row.on
             }
         }
     }

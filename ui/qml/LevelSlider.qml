@@ -9,6 +9,8 @@ Item {
     id: control
     required property string widget
     property string accessibleName: widget
+    // What the value means where a number alone does not say it, told with the value.
+    property string valueText: ""
     readonly property var w: Bridge.widgets[widget]
     readonly property real from: w ? w.min : 0
     readonly property real to: w ? w.max : 1
@@ -102,6 +104,7 @@ Item {
         anchors.fill: parent
         role: AccessibleControl.Slider
         name: control.accessibleName
+        description: control.valueText
         value: control.value
         minimum: control.from
         maximum: control.to

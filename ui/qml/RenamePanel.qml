@@ -37,6 +37,7 @@ Sheet {
                     width: zone.width - 120 - limitText.width - 20
                     widget: "volumeLimit" + zone.row
                     accessibleName: "Maximum volume of zone " + zone.row
+                    valueText: limitText.text
                 }
                 WidgetText {
                     id: limitText

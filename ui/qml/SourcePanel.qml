@@ -79,6 +79,7 @@ Sheet {
                 widget: "mainInputField_" + (index + 1)
                 finished: "source" + (index + 1) + "_CK"
                 placeholderText: "Source " + (index + 1)
+                accessibleName: "Name of source " + (index + 1)
             }
         }
     }

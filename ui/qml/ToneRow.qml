@@ -45,6 +45,7 @@ Item {
         anchors.topMargin: 20
         widget: row.widget
         accessibleName: row.caption
+        valueText: row.setting
     }
     Caption {
         anchors.left: parent.left
