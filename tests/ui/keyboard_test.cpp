@@ -110,6 +110,25 @@ TEST_F(KeyboardTest, ControlsThatTurnOffPassTheKeyboardOnAndGetItBack) {
   EXPECT_EQ(window_->activeFocusItem(), scan);
 }
 
+// A landscape page takes the keyboard onto its Back button, and the main screen gives it back to
+// the control it was on when it was left.
+TEST_F(KeyboardTest, ALandscapePageTakesTheKeyboardAndTheMainScreenGivesItBack) {
+  open("127.0.43.60");
+  ASSERT_TRUE(waitFor([&] { return onMainScreen(); }));
+  const auto keyboardOn = [&](const char* operation) {
+    QQuickItem* found = find(window_->contentItem(), QString::fromUtf8(operation));
+    return found && window_->activeFocusItem() == found->property("control").value<QQuickItem*>();
+  };
+  control(QStringLiteral("手機翻轉.手機側翻"))->forceActiveFocus(Qt::TabFocusReason);
+  QTest::keyClick(window_, Qt::Key_Space);
+  ASSERT_TRUE(waitFor([&] { return app_->bridge().scene() == kOverviewSceneIndex; }));
+  EXPECT_TRUE(waitFor([&] { return keyboardOn("手機翻轉.手機正向"); }));
+
+  QTest::keyClick(window_, Qt::Key_Space);
+  ASSERT_TRUE(waitFor([&] { return onMainScreen(); }));
+  EXPECT_TRUE(waitFor([&] { return keyboardOn("手機翻轉.手機側翻"); }));
+}
+
 // Going through the names sheet with the keyboard, Save pressed on every row, keeps every name;
 // only a name typed is kept.
 TEST_F(KeyboardTest, NameFieldsLeftUntouchedKeepEveryName) {

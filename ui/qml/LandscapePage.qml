@@ -12,6 +12,9 @@ Item {
     property real contentHeight: 0
     default property alias content: body.data
 
+    // The keyboard starts on the way back.
+    Component.onCompleted: back.control.forceActiveFocus(Qt.OtherFocusReason)
+
     Item {
         id: header
         anchors.left: parent.left

@@ -9,7 +9,37 @@ Item {
     focus: true
     Keys.onLeftPressed: Bridge.call("Example_Hand.Left_1")
     Keys.onRightPressed: Bridge.call("Example_Hand.Right_1")
-    Component.onCompleted: ScreenState.reconnecting = false
+    Component.onCompleted: {
+        ScreenState.reconnecting = false;
+        if (ScreenState.returnTo !== "")
+            keyboardTo(screen);
+    }
+    Component.onDestruction: {
+        const last = ScreenState.lastControl;
+        ScreenState.returnTo = last && holds(last) ? nameOf(last) : "";
+    }
+
+    // A control is known by its own name or, for the one inside a button or slider, by that's.
+    function nameOf(control: Item): string {
+        return control.objectName !== "" || !control.parent ? control.objectName : control.parent.objectName;
+    }
+    function holds(item: Item): bool {
+        for (let up = item; up; up = up.parent)
+            if (up === screen)
+                return true;
+        return false;
+    }
+    // Gives the keyboard back to the control it was on when the screen was last left.
+    function keyboardTo(item: Item): bool {
+        if (item.activeFocusOnTab && nameOf(item) === ScreenState.returnTo) {
+            item.forceActiveFocus(Qt.OtherFocusReason);
+            return true;
+        }
+        for (let index = 0; index < item.children.length; ++index)
+            if (keyboardTo(item.children[index]))
+                return true;
+        return false;
+    }
 
     // Controls that act on the amplifier look disabled while no link is read; a press still
     // reaches the core, which says why it cannot act.

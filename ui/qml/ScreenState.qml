@@ -9,4 +9,6 @@ QtObject {
     property Item lastControl: null
     // The sheets open now, each with the control its keyboard goes back to.
     property var sheets: []
+    // The main screen's control the keyboard was on when the screen was left for a page, by name.
+    property string returnTo: ""
 }
