@@ -186,7 +186,8 @@ TEST_P(LayoutTest, MainScreenSheetsAndLandscapePagesFit) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutTest,
                          ::testing::Values(WindowSize{320, 640}, WindowSize{360, 800},
-                                           WindowSize{412, 915}, WindowSize{1280, 800}),
+                                           WindowSize{412, 915}, WindowSize{1280, 800},
+                                           WindowSize{800, 360}),
                          [](const auto& info) { return name(info.param); });
 
 }  // namespace
