@@ -7,7 +7,7 @@ LandscapePage {
     showsTilt: true
     contentHeight: rows.implicitHeight
 
-    readonly property var rows: [["Tilt right", "Ctrl+Right (hold)", "Overview"], ["Tilt left", "Ctrl+Left (hold)", "This page"], ["Tilt left on a landscape page", "Ctrl+Left (hold)", "Back to the main screen"], ["Swipe left or right over the zones", "", "The next or the previous zone"], ["Long press on a zone", "", "Rename the zones"]]
+    readonly property var rows: [["Tilt right", "Ctrl+Right (hold)", "Overview"], ["Tilt left", "Ctrl+Left (hold)", "This page"], ["Tilt left on a landscape page", "Ctrl+Left (hold)", "Back to the main screen"], ["Swipe left or right over the zones", "Left, Right", "The next or the previous zone"], ["Long press on a zone", "", "Rename the zones"]]
 
     Column {
         id: rows
@@ -56,7 +56,7 @@ LandscapePage {
         Text {
             width: parent.width
             wrapMode: Text.WordWrap
-            text: "A page follows a tilt two seconds after it opens. A tilt still held when a page opens counts once it has been let go. Every gesture also has a button: Overview and Shortcuts on the main screen, Back on these pages."
+            text: "A page follows a tilt two seconds after it opens. A tilt still held when a page opens counts once it has been let go. Every gesture also has a button: Overview and Shortcuts on the main screen, ‹ Zone and Zone › beside the zones, Rename zones and Names for the long presses, Back on these pages."
             Accessible.name: text
             color: Theme.dim
             font.family: Theme.font
