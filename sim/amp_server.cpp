@@ -110,12 +110,17 @@ class Session : public std::enable_shared_from_this<Session> {
     {
       std::lock_guard lock(device_->mutex);
       if (options_->recordLines) device_->received.emplace_back(line);
-      if (!options_->silent) answer = device_->chain.apply(line);
+      if (!options_->silent && present(line)) answer = device_->chain.apply(line);
     }
     if (answer) {
       outbox_.push_back(*answer + std::string(lineEndBytes(options_->lineEnd)));
       if (outbox_.size() == 1) writeNext();
     }
+  }
+
+  // Whether the unit a query or command addresses is in the chain.
+  bool present(std::string_view line) const {
+    return line.size() < 2 || line[1] < '1' || line[1] > '9' || line[1] - '0' <= options_->units;
   }
 
   void writeNext() {

@@ -23,6 +23,9 @@ struct ServerOptions {
   LineEnd lineEnd = LineEnd::CrLf;
   // Accepts and reads, but never answers nor applies: a host that is no amplifier.
   bool silent = false;
+  // Units in the chain, 1 to 3: a line for a unit beyond them is neither applied nor answered,
+  // as a slave that is not there.
+  int units = 3;
   // Each received non-empty line as "<address>: <line>", flushed.
   std::ostream* log = nullptr;
   // Keeps every received non-empty line for received(); off by default, since it grows.

@@ -36,6 +36,11 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember(lineEnds))
       ->capture_default_str();
   app.add_flag("--silent", options.silent, "Accept connections but never answer");
+  app.add_option(
+         "--units", options.units,
+         "Units in the chain: lines for a unit beyond them get no answer and change nothing")
+      ->check(CLI::Range(1, 3))
+      ->capture_default_str();
   app.add_flag("--log", log, "Print every received line with its address");
   double idleSeconds = 0;
   app.add_option("--idle-timeout", idleSeconds,

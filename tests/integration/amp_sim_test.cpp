@@ -167,6 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
         lineEndCase("LfCr", "127.0.10.15", {"--line-end", "lfcr"}, "\n\r"),
         // Accepts but never answers.
         SessionCase{"Silent", "127.0.10.16", {"--silent"}, "?11\n\r\n?12\r\n", "", ""},
+        // A chain of the master alone: its slaves neither answer nor take a command.
+        SessionCase{"MasterAlone",
+                    "127.0.10.21",
+                    {"--units", "1"},
+                    "?21\n<31PR01\n?31\n?11\n",
+                    "#>11000000001007071001\r\n",
+                    ""},
         // Every received line with its address, bytes that are no text escaped.
         SessionCase{"Log",
                     "127.0.10.19",
