@@ -143,7 +143,9 @@ void control_v1::after(double seconds, const char* method, void (control_v1::*ca
 void control_v1::log(const std::string& line) { services_.host.log().write(line); }
 
 void control_v1::send(const std::string& text) {
-  if (text.starts_with('?')) linkWatch_.querySent(services_.host.clock().now());
+  if (text.starts_with('?'))
+    linkWatch_.querySent(services_.host.clock().now(),
+                         text.size() > 1 && text[1] >= '1' && text[1] <= '3' ? text[1] - '0' : 1);
   link_.send(text);
   if (!text.starts_with('<')) return;
   if (sentCommands_.size() == kSentKept) sentCommands_.erase(sentCommands_.begin());

@@ -21,8 +21,9 @@ void control_v1::showLinkState() {
   const std::string address = state == LinkState::connecting && reconnect_.attempt.valid()
                                   ? reconnect_.address
                                   : IP_CK.get();
-  const auto device = [&] {
-    return services_.store.read(settings::unitNameKey(address, 1), settings::unitNameDefault(1)) +
+  const auto device = [&](int unit = 1) {
+    return services_.store.read(settings::unitNameKey(address, unit),
+                                settings::unitNameDefault(unit)) +
            " at " + address;
   };
   std::string text;
@@ -39,7 +40,8 @@ void control_v1::showLinkState() {
       text = "Connected to " + device();
       break;
     case LinkState::silent:
-      text = "No answer from " + device();
+      // The master may answer while a slave that is not there does not.
+      text = "No answer from " + device(linkWatch_.waitingUnit().value_or(1));
       break;
     case LinkState::lost:
       text = "Connection lost";

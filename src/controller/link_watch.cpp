@@ -20,7 +20,7 @@ std::string_view linkStateName(LinkState state) {
   return "none";
 }
 
-void LinkWatch::querySent(double now) {
+void LinkWatch::querySent(double now, int unit) {
   const std::shared_ptr<Link> link = link_.get();
   if (!link) return;
   // The oldest query still waiting is the one that makes the link silent.
@@ -28,7 +28,7 @@ void LinkWatch::querySent(double now) {
       waiting && sameLink(waiting->link, link) && statusLines_.get() <= waiting->linesBefore)
     return;
   const LinkState before = linkPart(now).value_or(LinkState::connecting);
-  query_.set(Query{link, statusLines_.get(), now, before});
+  query_.set(Query{link, statusLines_.get(), now, unit, before});
 }
 
 std::optional<LinkState> LinkWatch::linkPart(double now) const {
@@ -54,6 +54,12 @@ bool LinkWatch::answeredBy(std::uint64_t statusLines) const {
 bool LinkWatch::waiting() const {
   const std::optional<Query> query = query_.get();
   return query && statusLines_.get() <= query->linesBefore;
+}
+
+std::optional<int> LinkWatch::waitingUnit() const {
+  const std::optional<Query> query = query_.get();
+  if (!query || statusLines_.get() > query->linesBefore) return std::nullopt;
+  return query->unit;
 }
 
 bool LinkWatch::sameLink(const std::weak_ptr<Link>& a, const std::shared_ptr<Link>& b) {

@@ -34,8 +34,9 @@ class LinkWatch {
             const Shared<std::uint64_t>& statusLines)
       : link_(link), statusLines_(statusLines), query_(stateLock) {}
 
-  // A zone query is about to go out on the current link at app time `now`.
-  void querySent(double now);
+  // A zone query of unit `unit` (1 to 3) is about to go out on the current link at app time
+  // `now`.
+  void querySent(double now, int unit);
   // The link's part of the state at `now`: up, silent or connecting while the current link is
   // read, lost once its reader has ended, empty without a link.
   std::optional<LinkState> linkPart(double now) const;
@@ -46,12 +47,15 @@ class LinkWatch {
   bool answeredBy(std::uint64_t statusLines) const;
   // Any thread: the latest noted query has had no status line yet.
   bool waiting() const;
+  // The unit asked by the query that keeps the link silent or may make it so.
+  std::optional<int> waitingUnit() const;
 
  private:
   struct Query {
     std::weak_ptr<Link> link;
     std::uint64_t linesBefore = 0;
     double sentAt = 0;
+    int unit = 1;
     // The state before it went out, kept until it is answered or overdue.
     LinkState before = LinkState::connecting;
   };

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "controller/fields.hpp"
+#include "settings/keys.hpp"
 #include "support/memory_app.hpp"
 
 namespace zr {
@@ -89,6 +90,21 @@ TEST_F(AutoReconnectTest, WithoutALinkAControlThatNeedsTheDeviceSaysWhy) {
   EXPECT_EQ(app.host.call("POWER_BUTTON"), "Not connected to the amplifier");
   EXPECT_EQ(app.host.call("b3_button"), "Not connected to the amplifier");
   EXPECT_EQ(c().Select_button, 1);
+}
+
+// A query that goes unanswered names the unit it asked: a chain whose slave is missing still
+// has its master answering.
+TEST_F(AutoReconnectTest, NoAnswerNamesTheUnitThatWasAsked) {
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Amplifier);
+  store.write(settings::unitNameKey(kDevice, 2), "Garage");
+  load();
+  ASSERT_TRUE(stripShows("Connected to MASTER at " + std::string(kDevice), 1));
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Silent);
+  ASSERT_EQ(app.host.call("SLAVE1_machine"), Outcome{});
+  EXPECT_TRUE(stripShows("No answer from Garage at " + std::string(kDevice), 1.5)) << strip();
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Amplifier);
+  ASSERT_EQ(app.host.call("MASTER_machine"), Outcome{});
+  EXPECT_TRUE(stripShows("Connected to MASTER at " + std::string(kDevice), 1.5)) << strip();
 }
 
 }  // namespace
