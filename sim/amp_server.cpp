@@ -92,8 +92,13 @@ class Session : public std::enable_shared_from_this<Session> {
   // Reading pauses while answers are queued, so a client that sends without reading is held
   // back by TCP instead of growing the queue.
   void read() {
+    // Answers held back by a reply delay do not pause reading, so a write's end may find a read
+    // still under way.
+    if (reading_) return;
+    reading_ = true;
     socket_.async_read_some(asio::buffer(buffer_),
                             [self = shared_from_this()](std::error_code error, std::size_t n) {
+                              self->reading_ = false;
                               if (error) return self->close();
                               self->framer_.feed(std::string_view(self->buffer_.data(), n));
                               while (auto line = self->framer_.next()) self->handle(*line);
@@ -112,10 +117,18 @@ class Session : public std::enable_shared_from_this<Session> {
       if (options_->recordLines) device_->received.emplace_back(line);
       if (!options_->silent && present(line)) answer = device_->chain.apply(line);
     }
-    if (answer) {
-      outbox_.push_back(*answer + std::string(lineEndBytes(options_->lineEnd)));
-      if (outbox_.size() == 1) writeNext();
-    }
+    if (!answer) return;
+    std::string bytes = *answer + std::string(lineEndBytes(options_->lineEnd));
+    if (options_->replyDelay.count() == 0) return queue(std::move(bytes));
+    // Equal delays end in the order they began, so answers keep the order of their queries.
+    auto timer = std::make_shared<asio::steady_timer>(socket_.get_executor(), options_->replyDelay);
+    timer->async_wait([self = shared_from_this(), timer, bytes = std::move(bytes)](
+                          std::error_code) mutable { self->queue(std::move(bytes)); });
+  }
+
+  void queue(std::string bytes) {
+    outbox_.push_back(std::move(bytes));
+    if (outbox_.size() == 1) writeNext();
   }
 
   // Whether the unit a query or command addresses is in the chain.
@@ -140,6 +153,7 @@ class Session : public std::enable_shared_from_this<Session> {
   protocol::LineFramer framer_;
   std::array<char, 1024> buffer_{};
   std::deque<std::string> outbox_;
+  bool reading_ = false;
   asio::steady_timer idle_;
 };
 

@@ -26,6 +26,8 @@ struct ServerOptions {
   // Units in the chain, 1 to 3: a line for a unit beyond them is neither applied nor answered,
   // as a slave that is not there.
   int units = 3;
+  // Each answer leaves this long after its query came, as a slow device or network would.
+  std::chrono::milliseconds replyDelay{0};
   // Each received non-empty line as "<address>: <line>", flushed.
   std::ostream* log = nullptr;
   // Keeps every received non-empty line for received(); off by default, since it grows.

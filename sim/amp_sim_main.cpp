@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
          "Units in the chain: lines for a unit beyond them get no answer and change nothing")
       ->check(CLI::Range(1, 3))
       ->capture_default_str();
+  double replyDelay = 0;
+  app.add_option("--reply-delay", replyDelay, "Send each answer this many seconds after its query")
+      ->check(CLI::Range(0.0, 60.0))
+      ->capture_default_str();
   app.add_flag("--log", log, "Print every received line with its address");
   double idleSeconds = 0;
   app.add_option("--idle-timeout", idleSeconds,
@@ -53,6 +57,7 @@ int main(int argc, char** argv) {
                "would: clients see them in their next answer");
   CLI11_PARSE(app, argc, argv);
   options.idleTimeout = std::chrono::milliseconds(std::llround(idleSeconds * 1000));
+  options.replyDelay = std::chrono::milliseconds(std::llround(replyDelay * 1000));
   options.lineEnd = lineEnds.at(lineEnd);
   if (log) options.log = &std::cout;
 

@@ -183,6 +183,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "127.0.10.19: <13VO25\n127.0.10.19: ?13\n127.0.10.19: \\x01z\\xFF\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A slow device: each answer leaves the delay after its query, in the order of the queries, with
+// the state the zone had when it was asked; a command between them is applied at once.
+TEST(AmpSim, AReplyDelayHoldsEachAnswerBack) {
+  SimProcess sim({"--bind", "127.0.10.34", "--reply-delay", "0.3"});
+  waitUntilListening("127.0.10.34");
+  Client client("127.0.10.34");
+  const auto sent = std::chrono::steady_clock::now();
+  client.send("?11\n<11PR01\n?11\n");
+  EXPECT_EQ(client.readExactly(48), "#>11000000001007071001\r\n#>11000100001007071001\r\n");
+  EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(300));
+  sim.kill(SIGTERM);
+  EXPECT_EQ(sim.exitCode(), 0);
+}
+
 TEST(AmpSim, EachAddressIsItsOwnChain) {
   SimProcess sim({"--bind", "127.0.10.17,127.0.10.18"});
   waitUntilListening("127.0.10.17");
