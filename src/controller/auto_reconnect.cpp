@@ -147,7 +147,19 @@ void control_v1::adoptLink(std::shared_ptr<Link> opened) {
   if (Select_button >= 1 && Select_button <= 6) return;
   sendQuery(selectionQuery, selectedZoneQuery());
   P2_vo_ck = true;
-  after(0.1, "analysis", &control_v1::analysis);
+  newLinkAskedAt_ = services_.host.clock().now();
+  after(0.1, "analysis", &control_v1::newLinkAnalysis);
+}
+
+// The cache still holds what the last link said: only the new link's answer is shown, however
+// long it takes the device, until the link counts as silent.
+void control_v1::newLinkAnalysis() {
+  if (selectionQuery.answered()) {
+    analysis();
+    return;
+  }
+  if (services_.host.clock().now() < newLinkAskedAt_ + LinkWatch::kAnswerWithin)
+    after(0.05, "analysis", &control_v1::newLinkAnalysis);
 }
 
 void control_v1::stopReconnecting() {

@@ -324,6 +324,9 @@ class control_v1 : public Component,
   void finishReconnectAttempt();
   // The described connect steps over a link a try opened, then the selected zone's query.
   void adoptLink(std::shared_ptr<Link> opened);
+  // The status application after a new link, once the device has answered its query.
+  void newLinkAnalysis();
+  double newLinkAskedAt_ = 0;
   void endReconnectAttempt();
   void showLinkState();
   // A frame runs at `at` for the state to be shown as it then is.

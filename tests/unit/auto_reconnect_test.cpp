@@ -92,6 +92,29 @@ TEST_F(AutoReconnectTest, WithoutALinkAControlThatNeedsTheDeviceSaysWhy) {
   EXPECT_EQ(c().Select_button, 1);
 }
 
+// A device that takes its time over the new link's first answer: what it says is shown once it
+// comes, not what the cache held from before.
+TEST_F(AutoReconnectTest, TheNewLinksOwnAnswerIsShownHoweverLateItComes) {
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Amplifier);
+  load();
+  app.runFor(0.5);
+  ASSERT_EQ(app.picture("POWER_BUTTON_Image"), "POWER_OFF_1");
+  network.dropLinks(kDevice);
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Refusing);
+  ASSERT_TRUE(app.until([this] { return state() == "reconnecting"; }, 0.5));
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Silent);
+  app.host.call("linkTryNow");
+  ASSERT_TRUE(app.until([this] { return c().isConnect.get(); }, 0.5));
+  app.runFor(0.3);
+  sim::ZoneState zone;
+  zone.power = '1';
+  zone.volume = "25";
+  network.sendToClients(kDevice, sim::AmpChain::statusLine('1', 1, zone) + "\r\n");
+  app.runFor(0.2);
+  EXPECT_EQ(app.picture("POWER_BUTTON_Image"), "POWER_ON_1");
+  EXPECT_EQ(app.widget<Slider>("Slider1").value(), 25);
+}
+
 // A query that goes unanswered names the unit it asked: a chain whose slave is missing still
 // has its master answering.
 TEST_F(AutoReconnectTest, NoAnswerNamesTheUnitThatWasAsked) {
