@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -18,57 +19,58 @@
 namespace zr::ui {
 namespace {
 
-TEST(StoreNotice, ADamagedStoreIsReplacedAndTheScreenSaysSoUntilDismissed) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const std::string path = dir.filePath(QStringLiteral("settings.db")).toStdString();
-  std::ofstream(path) << std::string(4096, '#');
+// The app opened on a settings file that is not a database.
+class DamagedStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    const std::string path = dir_.filePath(QStringLiteral("settings.db")).toStdString();
+    std::ofstream(path) << std::string(4096, '#');
+    app_ = std::make_unique<ZoneRemoteApp>(AppOptions{path, "127.0.64.9", {}});
+    // Nothing listens there: scene start is refused at once.
+    app_->store().write("IP_CK", "127.0.64.1");
+    app_->store().save();
+    window_ = app_->open();
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+  }
+  QQuickItem* item(const char* name) {
+    return window_->findChild<QQuickItem*>(QString::fromLatin1(name));
+  }
 
-  ZoneRemoteApp app(AppOptions{path, "127.0.64.9", {}});
-  // Nothing listens there: scene start is refused at once.
-  app.store().write("IP_CK", "127.0.64.1");
-  app.store().save();
-  QQuickWindow* window = app.open();
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  QTemporaryDir dir_;
+  std::unique_ptr<ZoneRemoteApp> app_;
+  QQuickWindow* window_ = nullptr;
+};
 
-  const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("settings.db.damaged-*")});
+TEST_F(DamagedStore, IsReplacedAndTheScreenSaysSoUntilDismissed) {
+  const QStringList kept = QDir(dir_.path()).entryList({QStringLiteral("settings.db.damaged-*")});
   ASSERT_EQ(kept.size(), 1);
   const QString expected =
       QStringLiteral(
           "The settings were damaged (file is not a database) and have been started "
           "afresh; the old file is kept as ") +
-      dir.filePath(kept.front());
-  auto* notice = window->findChild<QQuickItem*>(QStringLiteral("notice"));
-  auto* text = window->findChild<QQuickItem*>(QStringLiteral("noticeText"));
-  auto* close = window->findChild<QQuickItem*>(QStringLiteral("noticeClose"));
+      dir_.filePath(kept.front());
+  QQuickItem* notice = item("notice");
+  QQuickItem* text = item("noticeText");
+  QQuickItem* close = item("noticeClose");
   ASSERT_TRUE(notice && text && close);
   EXPECT_TRUE(notice->isVisible());
   EXPECT_EQ(text->property("text").toString(), expected);
-  const auto lines = app.host().log().take();
+  const auto lines = app_->host().log().take();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), expected.toStdString());
 
   const QPointF centre = close->mapToScene({close->width() / 2, close->height() / 2});
-  QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+  QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 5000));
 }
 
 // The notice takes its own place above the page: no control the keyboard reaches lies under
 // it, and Shift+Tab from the top of the page reaches its Dismiss.
-TEST(StoreNotice, CoversNoControlAndComesBeforeThePageForTheKeyboard) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const std::string path = dir.filePath(QStringLiteral("settings.db")).toStdString();
-  std::ofstream(path) << std::string(4096, '#');
-  ZoneRemoteApp app(AppOptions{path, "127.0.64.9", {}});
-  app.store().write("IP_CK", "127.0.64.1");
-  app.store().save();
-  QQuickWindow* window = app.open();
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  auto* notice = window->findChild<QQuickItem*>(QStringLiteral("notice"));
-  auto* close = window->findChild<QQuickItem*>(QStringLiteral("noticeClose"));
+TEST_F(DamagedStore, CoversNoControlAndComesBeforeThePageForTheKeyboard) {
+  QQuickItem* notice = item("notice");
+  QQuickItem* close = item("noticeClose");
   ASSERT_TRUE(notice && close && notice->isVisible());
   const auto sceneRect = [](QQuickItem* item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
@@ -85,8 +87,8 @@ TEST(StoreNotice, CoversNoControlAndComesBeforeThePageForTheKeyboard) {
     return std::any_of(visited.begin(), visited.end(), [&](auto& v) { return v.first == item; });
   };
   for (int press = 0; press < 200; ++press) {
-    QTest::keyClick(window, Qt::Key_Tab);
-    QQuickItem* now = window->activeFocusItem();
+    QTest::keyClick(window_, Qt::Key_Tab);
+    QQuickItem* now = window_->activeFocusItem();
     ASSERT_NE(now, nullptr);
     if (seen(now)) break;
     visited.emplace_back(now, sceneRect(now));
@@ -106,8 +108,8 @@ TEST(StoreNotice, CoversNoControlAndComesBeforeThePageForTheKeyboard) {
   }
   ASSERT_TRUE(reachedClose) << "Tab never reaches Dismiss";
   top->forceActiveFocus(Qt::TabFocusReason);
-  QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_TRUE(inside(window->activeFocusItem(), close)) << "Shift+Tab from the top of the page";
+  QTest::keyClick(window_, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(inside(window_->activeFocusItem(), close)) << "Shift+Tab from the top of the page";
 }
 
 TEST(StoreNotice, AHealthyStoreShowsNone) {
