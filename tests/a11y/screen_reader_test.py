@@ -322,6 +322,24 @@ def reconnect(app):
           "the link back up was spoken: %r" % appeared)
 
 
+def scan_and_search(app):
+    # Each changes its text once at its end, which a reader cannot see come.
+    press(find(app, "push button", "Scan all"))
+    check(wait_node(app, "dialog", "Every amplifier here") is not None, "Scan all opens its sheet")
+    check(wait_for(lambda: told(("1 device found",)), 30),
+          "the scan's end was spoken: %r" % appeared)
+    press(find(app, "push button", "Close Every amplifier here"))
+    check(wait_for(lambda: find(app, "dialog", "Every amplifier here") is None), "Close closes it")
+    press(find(app, "push button", "Search"))
+    start_search = wait_node(app, "push button", "Start the search")
+    check(start_search is not None, "Search opens its confirmation")
+    press(start_search)
+    check(wait_for(lambda: told(("Search finished: 1 found",)), 60),
+          "the search's end was spoken: %r" % appeared)
+    check(sum(name == "Search finished: 1 found" for _, name in appeared) == 1,
+          "the search's end was spoken once: %r" % appeared)
+
+
 pyatspi.Registry.registerEventListener(heard, "object:state-changed:showing")
 amp, app_process = start()
 try:
@@ -334,6 +352,7 @@ try:
         overview(app)
         amp = notice(app, amp)
         reconnect(app)
+        scan_and_search(app)
 finally:
     app_process.terminate()
     app_process.wait(10)

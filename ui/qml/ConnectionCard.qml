@@ -170,6 +170,7 @@ Card {
         }
         SearchProgress {
             width: parent.width
+            tellsTheEnd: true
         }
         SlotRow {
             width: parent.width

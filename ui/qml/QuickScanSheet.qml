@@ -23,9 +23,14 @@ Sheet {
             font.bold: true
         }
         WidgetText {
+            id: status
             width: parent.width - progress.width - 12
             widget: "quickScanStatus"
             color: Theme.dim
+            // Changes once at a scan's start and once at its end: a screen reader is told both.
+            Accessible.role: Accessible.Notification
+            onTextChanged: if (text !== "")
+                ScreenReader.announce(status)
         }
     }
     ListView {
