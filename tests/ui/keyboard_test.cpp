@@ -129,6 +129,18 @@ TEST_F(KeyboardTest, ALandscapePageTakesTheKeyboardAndTheMainScreenGivesItBack) 
   EXPECT_TRUE(waitFor([&] { return keyboardOn("手機翻轉.手機側翻"); }));
 }
 
+// Try now goes once the link is back: the keyboard on it moves on to the next control.
+TEST_F(KeyboardTest, AControlThatGoesWithTheKeyboardOnItPassesTheKeyboardOn) {
+  open("127.0.43.70");
+  ASSERT_TRUE(waitFor([&] { return onMainScreen() && item("linkTryNow")->isVisible(); }));
+  control(QStringLiteral("linkTryNow"))->forceActiveFocus(Qt::TabFocusReason);
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.43.70"}));
+  QTest::keyClick(window_, Qt::Key_Space);
+  ASSERT_TRUE(waitFor([&] { return !item("linkTryNow")->isVisible(); }));
+  QQuickItem* now = window_->activeFocusItem();
+  EXPECT_TRUE(now && now->activeFocusOnTab() && now->isVisible());
+}
+
 // Going through the names sheet with the keyboard, Save pressed on every row, keeps every name;
 // only a name typed is kept.
 TEST_F(KeyboardTest, NameFieldsLeftUntouchedKeepEveryName) {

@@ -19,6 +19,21 @@ Item {
         ScreenState.returnTo = last && holds(last) ? nameOf(last) : "";
     }
 
+    // A control that goes with the keyboard on it (Try now once the link is back) leaves the
+    // keyboard on no control: it moves on to the next one. One that turns itself off is left to
+    // the sheet it opens, as Scan all's is.
+    Connections {
+        target: screen.Window.window
+        function onActiveFocusItemChanged() {
+            const focused = screen.Window.activeFocusItem;
+            const last = ScreenState.lastControl;
+            if ((focused && focused.activeFocusOnTab) || !last || !screen.holds(last))
+                return;
+            if (!last.visible)
+                last.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason);
+        }
+    }
+
     // A control is known by its own name or, for the one inside a button or slider, by that's.
     function nameOf(control: Item): string {
         return control.objectName !== "" || !control.parent ? control.objectName : control.parent.objectName;
