@@ -29,8 +29,9 @@ Item {
             const last = ScreenState.lastControl;
             if ((focused && focused.activeFocusOnTab) || !last || !screen.holds(last))
                 return;
-            if (!last.visible)
-                last.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason);
+            const next = last.visible ? null : last.nextItemInFocusChain(true);
+            if (next)
+                next.forceActiveFocus(Qt.TabFocusReason);
         }
     }
 
