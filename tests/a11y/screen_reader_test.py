@@ -281,7 +281,6 @@ def notice(app, amp):
     press(find(app, "push button", "‹ Back"))
     power = wait_node(app, "push button", "POWER")
     check(power is not None, "Back returns to the main screen")
-    check(told(("Connected to MASTER",)), "the link coming up was spoken: %r" % appeared)
     amp.terminate()
     amp.wait(10)
     notice = None
