@@ -44,6 +44,9 @@ void control_v1::readData(Link& current) {
     }
   }
   if (gathering) debugLog.flush();
+  // The link strip and the automatic reconnect see the end on the next frame, which nothing
+  // else may ask for while the app sits still.
+  services_.host.wake();
 }
 
 }  // namespace zr

@@ -88,6 +88,18 @@ TEST_F(ReaderTest, WakesTheHostOnlyForALineSomethingWaitsFor) {
   EXPECT_EQ(c().read_V0.get(), "25");
 }
 
+// The end of the link asks for a frame, so an app with nothing else to run still shows it.
+TEST_F(ReaderTest, ALinkThatEndsWakesTheHost) {
+  std::atomic<int> wakes = 0;
+  app.host.setWaker([&wakes] { ++wakes; });
+  app.frames(1);
+  ASSERT_EQ(wakes, 0);
+  network.dropLinks(kDevice);
+  ASSERT_TRUE(testing::eventually([&] { return wakes > 0; }));
+  app.frames(1);
+  EXPECT_FALSE(c().isConnect.get());
+}
+
 // The lost link is shut down as the reader ends, so the very next send fails.
 TEST_F(ReaderTest, APeerClosingMidLineEndsTheReaderAfterItsLastBytes) {
   network.sendToClients(kDevice, "#>11000100002");
