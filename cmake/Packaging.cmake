@@ -27,7 +27,11 @@ back to the chain.")
 # loads at run time are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qml6-module-qtquick, qml6-module-qtqml, qml6-module-qtqml-workerscript, \
-qml6-module-qtquick-window, libqt6svg6, fonts-wqy-microhei")
+  "qml6-module-qtquick, qml6-module-qtqml, qml6-module-qtqml-workerscript, libqt6svg6, \
+fonts-wqy-microhei")
+# Packed relocations need a loader that reads them; dpkg-shlibdeps sees only symbol versions.
+if(ZONE_REMOTE_SMALL_CODE AND ZR_LINKER_PACKS_RELOCATIONS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libc6 (>= 2.36)")
+endif()
 
 include(CPack)
