@@ -70,8 +70,11 @@ TEST_F(AllZonesScreenTest, TheSheetListsTheUnitAndARowsSwitchTurnsItsZoneOn) {
   QQuickItem* zone2 = find(item("allZonesRow2"), QStringLiteral("AllZones.power"));
   ASSERT_NE(zone2, nullptr);
   clickAt(zone2);
-  ASSERT_TRUE(waitFor([&] { return widget<Label>("allZonesPower2").text() == "ON"; }));
-  EXPECT_EQ(amp.server().zone("127.0.41.11", '1', 2).power, '1');
+  // The row follows the line as it leaves; the device has it a moment later.
+  ASSERT_TRUE(waitFor([&] {
+    return widget<Label>("allZonesPower2").text() == "ON" &&
+           amp.server().zone("127.0.41.11", '1', 2).power == '1';
+  }));
   const auto received = amp.server().received("127.0.41.11");
   EXPECT_EQ(std::count(received.begin(), received.end(), "<12PR01"), 1);
   // The selected zone is still zone 1, its cache as its own query left it.
