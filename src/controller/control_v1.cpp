@@ -143,10 +143,20 @@ void control_v1::after(double seconds, const char* method, void (control_v1::*ca
 void control_v1::log(const std::string& line) { services_.host.log().write(line); }
 
 void control_v1::send(const std::string& text) {
-  if (text.starts_with('?'))
-    linkWatch_.querySent(services_.host.clock().now(),
+  std::uint64_t query = 0;
+  if (text.starts_with('?')) {
+    const double now = services_.host.clock().now();
+    linkWatch_.querySent(now,
                          text.size() > 1 && text[1] >= '1' && text[1] <= '3' ? text[1] - '0' : 1);
-  link_.send(text);
+    const std::shared_ptr<Link> link = link_.current.get();
+    query = queryOrder.sent(link ? link->serial() : 0, now);
+  }
+  try {
+    link_.send(text);
+  } catch (const std::exception&) {
+    if (query) queryOrder.unsent(query);
+    throw;
+  }
   if (!text.starts_with('<')) return;
   if (sentCommands_.size() == kSentKept) sentCommands_.erase(sentCommands_.begin());
   std::string_view sent = text;

@@ -285,14 +285,16 @@ class control_v1 : public Component,
   ZR_CONTROLLER_FIELDS(ZR_CONTROLLER_FIELD)
 #undef ZR_CONTROLLER_FIELD
 
+  // Which query each status line answers.
+  QueryOrder queryOrder;
   // Decisions after a zone query: the queries waited on.
-  ZoneQuery powerQuery{status_.statusLines};
-  ZoneQuery muteQuery{status_.statusLines};
-  ZoneQuery unitRefreshQuery{status_.statusLines};
-  ZoneQuery partyQuery{status_.statusLines};
+  ZoneQuery powerQuery{queryOrder};
+  ZoneQuery muteQuery{queryOrder};
+  ZoneQuery unitRefreshQuery{queryOrder};
+  ZoneQuery partyQuery{queryOrder};
   // The selected zone's query of a zone selection or a new link, which the status application
   // shows the answer to.
-  ZoneQuery selectionQuery{status_.statusLines};
+  ZoneQuery selectionQuery{queryOrder};
   // Status lines taken so far: a query of a part beside the controller waits on it too.
   const Shared<std::uint64_t>& statusLines = status_.statusLines;
   // The next status line, when a part beside the controller asks a zone for itself.

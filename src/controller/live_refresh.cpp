@@ -22,7 +22,7 @@ double storedInterval(Store& store) {
 }  // namespace
 
 LiveRefresh::LiveRefresh(Host& host, Store& store, control_v1& controller)
-    : host_(host), store_(store), controller_(controller), query_(controller.statusLines) {}
+    : host_(host), store_(store), controller_(controller), query_(controller.queryOrder) {}
 
 void LiveRefresh::start() {
   interval_ = storedInterval(store_);

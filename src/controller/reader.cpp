@@ -20,9 +20,12 @@ void control_v1::readData(Link& current) {
   if (gathering) current.beforeReads(heldUntil, [&] { debugLog.flush(); });
   while (const auto line = current.readLine()) {
     try {
+      const std::optional<std::uint64_t> answering =
+          protocol::cutStatusLine(*line).empty()
+              ? std::nullopt
+              : queryOrder.answer(current.serial(), services_.host.clock().now());
       // A claimed status line answers a query the cache never asked.
-      if (statusClaim.pending() && !protocol::cutStatusLine(*line).empty() &&
-          statusClaim.takes(*line)) {
+      if (answering && statusClaim.pending() && statusClaim.takes(*line, *answering)) {
         services_.host.wake();
       } else {
         // Decisions and refreshes read the cache at their own time; a frame is needed only for

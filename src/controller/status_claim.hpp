@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -8,14 +9,15 @@
 namespace zr {
 
 // A status line names no zone, so a part that asks a zone other than for the status cache
-// claims the next one: the reader hands that line to it and leaves the cache as it was. One
-// claim at a time; the device answers queries in the order they went out.
+// claims the answer to its query: the reader hands that line to it and leaves the cache as it
+// was. One claim at a time; the device answers queries in the order they went out.
 class StatusClaim {
  public:
-  // Just before the claimant writes its query.
-  void claim() {
+  // Just before the claimant writes its query, numbered `query` in the order of queries.
+  void claim(std::uint64_t query) {
     std::lock_guard lock(mutex_);
     pending_ = true;
+    query_ = query;
     line_.reset();
   }
   // Gives the claim up: a late answer then goes to the cache as any other line.
@@ -27,10 +29,10 @@ class StatusClaim {
     std::lock_guard lock(mutex_);
     return pending_;
   }
-  // The reader, for each status line: true when the claim took it.
-  bool takes(std::string_view statusLine) {
+  // The reader, for each status line and the query it answers: true when the claim took it.
+  bool takes(std::string_view statusLine, std::uint64_t answering) {
     std::lock_guard lock(mutex_);
-    if (!pending_) return false;
+    if (!pending_ || answering != query_) return false;
     pending_ = false;
     line_.emplace(statusLine);
     return true;
@@ -46,6 +48,7 @@ class StatusClaim {
  private:
   mutable std::mutex mutex_;
   bool pending_ = false;
+  std::uint64_t query_ = 0;
   std::optional<std::string> line_;
 };
 

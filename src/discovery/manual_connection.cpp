@@ -63,7 +63,7 @@ void control_v1::connectManually(const ManualAttempt& attempt) {
   log("Connect !");
   // Only a status line that answers these queries makes the connection, not one cached before.
   read_Connection.set("");
-  ZoneQuery query{status_.statusLines};
+  ZoneQuery query{queryOrder};
   const std::string text = protocol::zoneQuery(machine.get(), "1");
   Clock& clock = services_.host.clock();
   sendQuery(query, text);

@@ -131,7 +131,7 @@ void control_v1::examine(const std::string& address) {
     read_Connection.set("");
   });
   if (!begun) return;
-  ZoneQuery query{status_.statusLines};
+  ZoneQuery query{queryOrder};
   try {
     log("Connect !");
     auto opened = Link::open(services_.network, address, kDevicePort, kConnectTimeout, reader());

@@ -15,8 +15,13 @@ std::shared_ptr<Link> Link::open(Network& network, const std::string& host, int 
   return link;
 }
 
+namespace {
+std::atomic<std::uint64_t> linksOpened{0};
+}  // namespace
+
 Link::Link(std::shared_ptr<ByteStream> stream)
     : stream_(std::move(stream)),
+      serial_(++linksOpened),
       reader_(stream_),
       writer_(stream_, kWriteDeadline, [this](const std::string& reason) { end(reason); }) {}
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,8 @@ class Link {
 
   // The reader is still taking lines: the link is neither closed nor lost.
   bool reading() const { return reading_; }
+  // This link among every link the program opens: never that of another, as an address may be.
+  std::uint64_t serial() const { return serial_; }
   // Why the link ended, once it has: closed from here, closed by the device, or what failed.
   std::string endReason() const;
 
@@ -80,6 +83,7 @@ class Link {
   void noteEnd(const std::string& reason);
 
   std::shared_ptr<ByteStream> stream_;
+  const std::uint64_t serial_;
   // Before the writer: its thread may still give a reason while the writer is destroyed.
   mutable std::mutex reasonMutex_;
   std::string endReason_;

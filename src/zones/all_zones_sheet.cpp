@@ -176,7 +176,7 @@ void AllZonesSheet::frame() {
 void AllZonesSheet::ask(int zone) {
   const std::string text = protocol::zoneQuery(unit_, std::to_string(zone));
   status_.setText("Reading zone " + std::to_string(zone) + " of " + std::to_string(count()));
-  controller_.statusClaim.claim();
+  controller_.statusClaim.claim(controller_.queryOrder.next());
   asking_ = zone;
   askedAt_ = host_.clock().now();
   try {

@@ -225,6 +225,20 @@ TEST_F(AllZonesTest, TheMarksFollowWhatTheMainScreenSendsAndShows) {
   EXPECT_EQ(marks(), "off off off off off off ") << "no answer, no change";
 }
 
+// A slow device's answer to a zone the sheet gave up on is that zone's, not the next row's.
+TEST_F(AllZonesTest, AnAnswerThatComesLateIsNotTakenForTheNextZone) {
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Silent);
+  ASSERT_EQ(call("open"), Outcome{});
+  app.runFor(Sheet::kAnswerWait + 0.05);
+  ASSERT_EQ(lines(), (std::vector<std::string>{"?11", "?12"}));
+  network.sendToClients(kDevice, statusOf('1', 1));
+  app.frames(2);
+  EXPECT_EQ(app.text(Sheet::row(Sheet::kPower, 2)), "?") << "zone 1's answer is not zone 2's";
+  network.sendToClients(kDevice, statusOf('1', 2));
+  app.frames(2);
+  EXPECT_EQ(rowOf(2), (std::vector<std::string>{"ZONE2", "OFF", "", "10", "Source1"}));
+}
+
 // What was read over a link is of the device as it was then: once that link is lost the marks
 // and rows say nothing, and a new link, after a loss or in place of the link, shows only what
 // is read over it.

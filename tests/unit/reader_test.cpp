@@ -81,10 +81,11 @@ TEST_F(ReaderTest, WakesTheHostOnlyForALineSomethingWaitsFor) {
   deviceSendsUnseen(unchanged);
   EXPECT_EQ(wakes, 1);
 
-  c().statusClaim.claim();
-  deviceSendsUnseen("#>11000000003312100805\r\n");
+  c().statusClaim.claim(c().queryOrder.next());
+  c().send(protocol::zoneQuery(c().machine.get(), "1"));
+  network.settle();
   EXPECT_EQ(wakes, 2);
-  EXPECT_EQ(c().statusClaim.answer(), "#>11000000003312100805");
+  EXPECT_EQ(c().statusClaim.answer(), "#>11000000001007071001");
   EXPECT_EQ(c().read_V0.get(), "25");
 }
 
@@ -205,7 +206,7 @@ class ReaderWaitedForTest : public testing::MemoryAppTest {
 
 TEST_F(ReaderWaitedForTest, TheAnswerAQueryOrAClaimWaitsForIsTakenAtOnce) {
   for (const bool claimed : {false, true}) {
-    if (claimed) c().statusClaim.claim();
+    if (claimed) c().statusClaim.claim(c().queryOrder.next());
     c().send(protocol::zoneQuery(c().machine.get(), "1"));
     network.settle();
     network.sendToClients(kDevice, "OK1\r\n");
