@@ -8,6 +8,10 @@
 
 namespace zr::testing {
 
+// What the app sends a device first: zone 1 asked for on the first frame, then twice by the unit
+// refresh 0.5 s after scene start.
+inline const std::string kStartUp = "?11\n\r\n?11\n\r\n?11\n\r\n";
+
 // Listens on one loopback address and relays every connection to a device on another, keeping
 // the exact bytes that clients send, in the order they arrive.
 class RecordingRelay {

@@ -8,8 +8,7 @@
 namespace zr::ui {
 namespace {
 
-// Zone 1 asked for on the first frame, then twice by the unit refresh 0.5 s after scene start.
-const std::string kStartUp = "?11\n\r\n?11\n\r\n?11\n\r\n";
+using testing::kStartUp;
 
 class UnitsScreenTest : public AppWindowTest {
  protected:
