@@ -4,6 +4,7 @@
 #                                     in build/fuzz/corpus/TARGET, a crash in build/fuzz/crashes/
 #   scripts/fuzz.sh --check           every target for a fixed number of runs from its seeds
 #                                     (about 30 s in all; the test command runs this)
+#   scripts/fuzz.sh --build           every target built, none run
 # Targets: framer, amp_model, script, store, app (generated scripts through the whole app over
 # the in-memory network; as root in a network namespace of its own). A crash, once fixed, goes into
 # tests/fuzz/corpus/TARGET/, so that every later run replays it.
@@ -12,9 +13,12 @@ cd "$(dirname "$0")/.."
 
 # clang 14 crashes on the sources; 16 is Debian 12's newest with its libFuzzer packaged.
 scripts/deps.sh clang-16 libclang-rt-16-dev
-cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 >/dev/null
+# Unity sources: the whole-app target compiles every core file, and each header once per eight.
+cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_UNITY_BUILD=ON \
+  >/dev/null
 cmake --build build/fuzz
 mkdir -p build/fuzz/crashes
+[[ ${1:-} == --build ]] && exit 0
 
 declare -A checkRuns=([framer]=150000 [amp_model]=150000 [script]=10000 [store]=4500 [app]=300)
 
@@ -43,7 +47,7 @@ if [[ ${1:-} == --check ]]; then
   exit 0
 fi
 
-target=${1:?usage: scripts/fuzz.sh TARGET [SECONDS] | --check}
+target=${1:?usage: scripts/fuzz.sh TARGET [SECONDS] | --check | --build}
 [[ -v "checkRuns[$target]" ]] || { echo "no fuzz target $target" >&2; exit 2; }
 mkdir -p "build/fuzz/corpus/$target"
 run "$target" -max_total_time="${2:-60}" -print_final_stats=1 \
