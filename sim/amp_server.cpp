@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -69,6 +70,12 @@ class Session : public std::enable_shared_from_this<Session> {
     touch();
     read();
   }
+
+  // A line the device sends unasked; it leaves after any answer already queued.
+  void tell(const std::string& line) {
+    if (socket_.is_open()) queue(line + std::string(lineEndBytes(options_->lineEnd)));
+  }
+  const Device& device() const { return *device_; }
 
   void close() {
     std::error_code ignored;
@@ -271,6 +278,23 @@ bool AmpServer::apply(const std::string& address, std::string_view line) {
   Device& device = impl_->device(address);
   std::lock_guard lock(device.mutex);
   return device.chain.applyCommand(line);
+}
+
+bool AmpServer::report(const std::string& address, std::string_view query) {
+  Device& device = impl_->device(address);
+  std::optional<std::string> line;
+  {
+    std::lock_guard lock(device.mutex);
+    // A query changes nothing; anything else is refused before it could.
+    if (query.starts_with('?')) line = device.chain.apply(query);
+  }
+  if (!line) return false;
+  asio::post(impl_->io, [impl = impl_, &device, line = *line] {
+    for (const auto& weak : impl->sessions)
+      if (const auto session = weak.lock(); session && &session->device() == &device)
+        session->tell(line);
+  });
+  return true;
 }
 
 std::vector<std::string> AmpServer::received(const std::string& address) const {

@@ -61,6 +61,10 @@ class AmpServer {
   // Applies a command line as a client's, e.g. to preset a zone or change it from elsewhere;
   // false for a line that is no command.
   bool apply(const std::string& address, std::string_view line);
+  // A zone query "?12" as the device's own: the zone's status line goes to every client of the
+  // address unasked, as a device that reports a change made at its panel. False for a line
+  // that is no zone query of the chain.
+  bool report(const std::string& address, std::string_view query);
   std::vector<std::string> received(const std::string& address) const;
 
  private:

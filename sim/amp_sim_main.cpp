@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
   bool keypad = false;
   app.add_flag("--keypad", keypad,
                "Apply command lines read from standard input, \"[ADDR ]<12VO20\", as a wall keypad "
-               "would: clients see them in their next answer");
+               "would: clients see them in their next answer; a zone query, \"?12\", sends the "
+               "zone's status line to every client unasked");
   CLI11_PARSE(app, argc, argv);
   options.idleTimeout = std::chrono::milliseconds(std::llround(idleSeconds * 1000));
   options.replyDelay = std::chrono::milliseconds(std::llround(replyDelay * 1000));

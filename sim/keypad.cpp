@@ -54,7 +54,9 @@ void Keypad::handle(std::string_view text) {
   if (!line) return;
   const std::string& address = line->address.empty() ? firstAddress_ : line->address;
   try {
-    if (!server_.apply(address, line->command)) {
+    const bool applied = line->command.starts_with('?') ? server_.report(address, line->command)
+                                                        : server_.apply(address, line->command);
+    if (!applied) {
       errors_ << "keypad: not a command line: " << line->command << std::endl;
       return;
     }

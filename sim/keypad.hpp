@@ -27,9 +27,10 @@ struct KeypadLine {
 std::optional<KeypadLine> parseKeypadLine(std::string_view text);
 
 // Reads keypad lines from a descriptor (standard input) and applies each to the chain of its
-// address. Each applied line is reported on `out` as "ADDRESS keypad: COMMAND"; a line that is
-// no command, or names an address the server does not listen on, on `errors`. Reading ends at
-// the end of its input; the server goes on.
+// address; a zone query ("?12") has the device report that zone to its clients unasked. Each
+// applied line is reported on `out` as "ADDRESS keypad: COMMAND"; a line that is no command, or
+// names an address the server does not listen on, on `errors`. Reading ends at the end of its
+// input; the server goes on.
 class Keypad {
  public:
   Keypad(asio::io_context& io, int descriptor, AmpServer& server, std::string firstAddress,

@@ -346,9 +346,12 @@ TEST(AmpSim, KeypadChangesZonesWhileAClientIsConnected) {
   EXPECT_EQ(key("<12VO20\n"), "127.0.10.31 keypad: <12VO20");
   EXPECT_EQ(key("  \n\t<12PR01 \r\n"), "127.0.10.31 keypad: <12PR01");
   // Refused lines are told on standard error and change nothing; the next one still counts.
-  EXPECT_EQ(key("<12VO7\n?12\n127.0.10.99 <12CH04\n127.0.10.31  <12CH04\n"),
+  EXPECT_EQ(key("<12VO7\n?17\n127.0.10.99 <12CH04\n127.0.10.31  <12CH04\n"),
             "127.0.10.31 keypad: <12CH04");
   EXPECT_EQ(ask("?12"), "#>12000100002007071004\r\n");
+  // A zone query has the device report the zone unasked, to its own clients only.
+  EXPECT_EQ(key("?13\n"), "127.0.10.31 keypad: ?13");
+  EXPECT_EQ(client.readExactly(24), "#>13000000001007071001\r\n");
   EXPECT_EQ(key("127.0.10.32 <10MU01\n"), "127.0.10.32 keypad: <10MU01");
   EXPECT_EQ(ask("?16"), "#>16000000001007071001\r\n");
   Client other("127.0.10.32");
@@ -361,7 +364,7 @@ TEST(AmpSim, KeypadChangesZonesWhileAClientIsConnected) {
   sim.kill(SIGTERM);
   EXPECT_EQ(sim.exitCode(), 0);
   EXPECT_EQ(sim.errors(),
-            "keypad: not a command line: <12VO7\nkeypad: not a command line: ?12\n"
+            "keypad: not a command line: <12VO7\nkeypad: not a command line: ?17\n"
             "keypad: not listening on 127.0.10.99\n");
 }
 
