@@ -149,7 +149,7 @@ void control_v1::send(const std::string& text) {
     linkWatch_.querySent(now,
                          text.size() > 1 && text[1] >= '1' && text[1] <= '3' ? text[1] - '0' : 1);
     const std::shared_ptr<Link> link = link_.current.get();
-    query = queryOrder.sent(link ? link->serial() : 0, now);
+    query = queryOrder.sent(link ? link->serial() : 0, now, protocol::askedZone(text));
   }
   try {
     link_.send(text);

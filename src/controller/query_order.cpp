@@ -5,11 +5,14 @@
 
 namespace zr {
 
-std::uint64_t QueryOrder::sent(std::uint64_t link, double now) {
+std::uint64_t QueryOrder::sent(std::uint64_t link, double now, std::string_view zone) {
   std::lock_guard lock(mutex_);
   // Given up already: a device that answers nothing does not grow the list.
-  while (!waiting_.empty() && waiting_.front().sentAt + kGivenUp < now) waiting_.pop_front();
-  waiting_.push_back({++last_, link, now});
+  while (!waiting_.empty() && waiting_.front().sentAt + kGivenUp < now) {
+    dropped(waiting_.front().id);
+    waiting_.pop_front();
+  }
+  waiting_.push_back({++last_, link, now, std::string(zone)});
   return last_;
 }
 
@@ -18,7 +21,9 @@ void QueryOrder::unsent(std::uint64_t id) {
   // The failed write is nearly always the last one noted.
   const auto failed = std::find_if(waiting_.rbegin(), waiting_.rend(),
                                    [id](const Waiting& w) { return w.id == id; });
-  if (failed != waiting_.rend()) waiting_.erase(std::next(failed).base());
+  if (failed == waiting_.rend()) return;
+  waiting_.erase(std::next(failed).base());
+  dropped(id);
 }
 
 std::uint64_t QueryOrder::next() const {
@@ -26,21 +31,35 @@ std::uint64_t QueryOrder::next() const {
   return last_ + 1;
 }
 
-std::optional<std::uint64_t> QueryOrder::answer(std::uint64_t link, double now) {
+std::optional<std::uint64_t> QueryOrder::answer(std::uint64_t link, double now,
+                                                std::string_view zone) {
   std::lock_guard lock(mutex_);
   // Queries of a link that is gone get no answer over this one.
-  std::erase_if(waiting_,
-                [&](const Waiting& w) { return w.link != link || w.sentAt + kGivenUp < now; });
-  if (waiting_.empty()) return std::nullopt;
-  const std::uint64_t id = waiting_.front().id;
-  waiting_.pop_front();
-  answered_ = std::max(answered_, id);
+  std::erase_if(waiting_, [&](const Waiting& w) {
+    if (w.link == link && w.sentAt + kGivenUp >= now) return false;
+    dropped(w.id);
+    return true;
+  });
+  const auto asked = std::find_if(waiting_.begin(), waiting_.end(), [zone](const Waiting& w) {
+    return zone.empty() || w.zone == zone;
+  });
+  if (asked == waiting_.end()) return std::nullopt;
+  const std::uint64_t id = asked->id;
+  waiting_.erase(asked);
   return id;
 }
 
 bool QueryOrder::answered(std::uint64_t id) const {
   std::lock_guard lock(mutex_);
-  return answered_ >= id;
+  if (id == 0 || id > last_) return false;
+  const auto waits =
+      std::any_of(waiting_.begin(), waiting_.end(), [id](const Waiting& w) { return w.id == id; });
+  return !waits && std::find(dropped_.begin(), dropped_.end(), id) == dropped_.end();
+}
+
+void QueryOrder::dropped(std::uint64_t id) {
+  if (dropped_.size() == kDroppedKept) dropped_.pop_front();
+  dropped_.push_back(id);
 }
 
 }  // namespace zr

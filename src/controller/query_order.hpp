@@ -4,40 +4,51 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace zr {
 
-// A status line names no zone, but the device answers zone queries in the order they went out:
-// a status line on a link answers the oldest query still waiting on that link. A query that has
-// waited kGivenUp (a slave that is not there, a line the device dropped) is given up, so it
-// takes no later query's answer. Any thread.
+// The device answers zone queries in the order they went out, and its status lines name the
+// unit and zone they describe: a status line on a link answers the oldest query still waiting on
+// that link for the zone it names. A line for a zone nobody asked (a change made at the
+// amplifier, reported unasked) answers nothing; a line that names no zone answers the oldest
+// query waiting. A query that has waited kGivenUp (a slave that is not there, a line the device
+// dropped) is given up, so it takes no later query's answer. Any thread.
 class QueryOrder {
  public:
   static constexpr double kGivenUp = 1.0;
 
-  // Just before a zone query is written on the link numbered `link` (Link::serial; 0 without
-  // one) at app time `now`; its number.
-  std::uint64_t sent(std::uint64_t link, double now);
+  // Just before a zone query that asks for `zone` (unit and zone, "13") is written on the link
+  // numbered `link` (Link::serial; 0 without one) at app time `now`; its number.
+  std::uint64_t sent(std::uint64_t link, double now, std::string_view zone);
   // The write failed: the query waits for nothing.
   void unsent(std::uint64_t id);
   // The number the next query will have.
   std::uint64_t next() const;
-  // The reader, for each status line on `link`: the query it answers; none for a line nobody
-  // waits for.
-  std::optional<std::uint64_t> answer(std::uint64_t link, double now);
-  // Query `id` has had its answer, or was given up and a later one has.
+  // The reader, for each status line on `link` that names `zone` (empty: none): the query it
+  // answers; none for a line nobody waits for.
+  std::optional<std::uint64_t> answer(std::uint64_t link, double now, std::string_view zone);
+  // Query `id` has had its answer.
   bool answered(std::uint64_t id) const;
+
+  // Queries given up or unsent are remembered this far back; an older one reads as answered,
+  // long after anything waited for it.
+  static constexpr std::size_t kDroppedKept = 256;
 
  private:
   struct Waiting {
     std::uint64_t id;
     std::uint64_t link;
     double sentAt;
+    std::string zone;
   };
+  void dropped(std::uint64_t id);
+
   mutable std::mutex mutex_;
   std::deque<Waiting> waiting_;
+  std::deque<std::uint64_t> dropped_;
   std::uint64_t last_ = 0;
-  std::uint64_t answered_ = 0;
 };
 
 }  // namespace zr

@@ -23,7 +23,8 @@ void control_v1::readData(Link& current) {
       const std::optional<std::uint64_t> answering =
           protocol::cutStatusLine(*line).empty()
               ? std::nullopt
-              : queryOrder.answer(current.serial(), services_.host.clock().now());
+              : queryOrder.answer(current.serial(), services_.host.clock().now(),
+                                  protocol::statusLineZone(*line));
       // A claimed status line answers a query the cache never asked.
       if (answering && statusClaim.pending() && statusClaim.takes(*line, *answering)) {
         services_.host.wake();

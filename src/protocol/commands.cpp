@@ -39,6 +39,12 @@ std::string volumeLevel(int value) { return value <= 4 ? std::string("00") : two
 // v <= 9 -> "0" + v (negative -> "00"); 10..99 -> decimal text; above 99 -> "99".
 std::string toneLevel(int value) { return twoDigits(value); }
 
+std::string_view askedZone(std::string_view query) {
+  if (!query.starts_with('?')) return {};
+  query.remove_prefix(1);
+  return query.substr(0, query.find_first_of("\n\r"));
+}
+
 std::string zoneQuery(std::string_view unit, std::string_view zone) {
   std::string line;
   line.reserve(1 + unit.size() + zone.size() + kLineEnd.size());

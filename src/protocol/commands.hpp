@@ -18,6 +18,9 @@ std::string volumeLevel(int value);
 std::string toneLevel(int value);
 
 std::string zoneQuery(std::string_view unit, std::string_view zone);
+// The unit and zone a zone query asks for, as it names them ("13" of "?13\n\r"); empty for a
+// line that is no zone query.
+std::string_view askedZone(std::string_view query);
 std::string powerLine(std::string_view unit, std::string_view zone, bool on);
 std::string muteLine(std::string_view unit, std::string_view zone, bool muted);
 std::string volumeLine(std::string_view unit, std::string_view zone, std::string_view level);

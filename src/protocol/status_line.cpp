@@ -22,6 +22,14 @@ bool isStatusLine(std::string_view line) {
   return line.size() >= 2 && line[0] == '#' && line[1] == '>';
 }
 
+std::string_view statusLineZone(std::string_view line) {
+  if (!isStatusLine(line) || line.size() < 4) return {};
+  const char unit = line[2];
+  const char zone = line[3];
+  if (unit < '1' || unit > '3' || zone < '1' || zone > '6') return {};
+  return line.substr(2, 2);
+}
+
 StatusCut cutStatusLine(std::string_view line) {
   StatusCut cut;
   if (!isStatusLine(line)) return cut;

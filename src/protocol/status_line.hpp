@@ -78,6 +78,10 @@ class StatusCut {
 
 bool isStatusLine(std::string_view line);
 
+// The unit and zone a status line names at positions 2 and 3 ("13": unit 1, zone 3), where the
+// chain puts them; empty where those positions hold no unit 1 to 3 and zone 1 to 6.
+std::string_view statusLineZone(std::string_view line);
+
 // Stops before the first field the line is too short for; empty for any other line.
 StatusCut cutStatusLine(std::string_view line);
 

@@ -40,6 +40,12 @@ class AudioWireTest : public testing::AudioAppTest, public ::testing::WithParamI
   }
   // Answers a query that the model device leaves unanswered, with zone 1's status.
   void answerForTheDevice() { network.sendToClients(kDevice, statusOf('1', 1)); }
+  // A device whose lines name no zone: its next line answers whatever was asked first.
+  void answerNamingNoZone() {
+    std::string line = statusOf('1', 1);
+    line.replace(2, 2, "00");
+    network.sendToClients(kDevice, line);
+  }
   std::string picture(const char* image) { return app.picture(image); }
   bool controlsOn() {
     const bool buttons = app.widget<Button>("TT_MUTE_button").interactable() &&
@@ -204,7 +210,7 @@ const WireCase kCases[] = {
      [](AudioWireTest& t) {
        t.header();
        t.c().POWER_BUTTON();
-       t.answerForTheDevice();
+       t.answerNamingNoZone();
        t.app.runFor(0.25);
      },
      {"?111", "<111PR01"}},

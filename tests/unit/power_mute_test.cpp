@@ -117,6 +117,47 @@ TEST_P(JustInTimeTest, AnAnswerBeforeTheDecisionIsActedOn) {
 INSTANTIATE_TEST_SUITE_P(Audio, JustInTimeTest, ::testing::ValuesIn(kJustInTime),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A wall keypad changes another zone while the press's query waits, and the device reports it
+// unasked: that line goes into the cache, but answers only a query of its own zone.
+struct KeypadLine {
+  const char* name;
+  void (control_v1::*press)();
+  char unit;
+  int zone;
+  std::vector<std::string> sent;
+};
+void PrintTo(const KeypadLine& c, std::ostream* os) { *os << c.name; }
+
+const KeypadLine kKeypadLines[] = {
+    {"PowerAnotherZone", &control_v1::POWER_BUTTON, '1', 2, {"?11"}},
+    {"PowerAnotherUnit", &control_v1::POWER_BUTTON, '2', 1, {"?11"}},
+    {"MuteAnotherZone", &control_v1::Mute_control, '1', 4, {"?11"}},
+    // The same zone's line is its state, asked or not.
+    {"PowerItsOwnZone", &control_v1::POWER_BUTTON, '1', 1, {"?11", "<11PR00"}},
+    {"MuteItsOwnZone", &control_v1::Mute_control, '1', 1, {"?11", "<11MU00"}},
+};
+
+class KeypadLineTest : public testing::AudioAppTest,
+                       public ::testing::WithParamInterface<KeypadLine> {};
+
+TEST_P(KeypadLineTest, AnswersOnlyAQueryOfItsOwnZone) {
+  const KeypadLine& test = GetParam();
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Silent);
+  device().apply(std::string("<") + test.unit + std::to_string(test.zone) + "PR01");
+  device().apply(std::string("<") + test.unit + std::to_string(test.zone) + "MU01");
+  const std::string keypad = statusOf(test.unit, test.zone);
+  (c().*test.press)();
+  app.runFor(0.1);
+  network.sendToClients(kDevice, keypad);
+  app.runFor(0.3);
+  EXPECT_EQ(lines(), test.sent);
+  EXPECT_EQ(c().readData_rx.get(), keypad.substr(0, keypad.size() - 2));
+  EXPECT_EQ(c().read_power.get(), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, KeypadLineTest, ::testing::ValuesIn(kKeypadLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 using PowerMuteTest = testing::AudioAppTest;
 
 TEST_F(PowerMuteTest, TwoPowerPressesWithinTheDelayBothSendWhatTheDeviceReported) {

@@ -222,6 +222,24 @@ TEST(StatusLineBytes, RandomLinesCutToTheirOwnCharacters) {
   }
 }
 
+TEST(StatusLineZone, ALineNamesTheUnitAndZoneItDescribesAndAQueryTheOneItAsks) {
+  const std::pair<std::string_view, std::string_view> lines[] = {
+      {"#>23000100001007071001", "23"},
+      {"#>3600", "36"},
+      {"#>11", "11"},
+      {"#>000000000000", ""},
+      {"#>41000100001007071001", ""},
+      {"#>17000100001007071001", ""},
+      {"#>1", ""},
+      {"OK13", ""},
+      {"#<13000100001007071001", ""},
+  };
+  for (const auto& [line, zone] : lines) EXPECT_EQ(statusLineZone(line), zone) << line;
+  const std::pair<std::string_view, std::string_view> queries[] = {
+      {"?13\n\r", "13"}, {"?111\n\r", "111"}, {"?21", "21"}, {"<13PR01\n\r", ""}};
+  for (const auto& [query, zone] : queries) EXPECT_EQ(askedZone(query), zone) << query;
+}
+
 TEST(FieldText, HoldsAtMostTwoCharacters) {
   EXPECT_EQ(FieldText("07"sv).view(), "07");
   EXPECT_EQ(FieldText().size(), 0u);
