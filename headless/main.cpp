@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
       log.write(text);
       driver.notice(text);
     });
+    headlessApp.host().setTeller([&driver](const std::string& text) { driver.notice(text); });
     return driver.run(scriptPath.empty() ? std::cin : scriptFile, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << e.what() << '\n';

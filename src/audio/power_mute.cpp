@@ -16,7 +16,7 @@ void control_v1::POWER_BUTTON() {
 }
 
 void control_v1::POWER_BUTTON_CK() {
-  if (!answered(powerQuery, "POWER_BUTTON_CK")) return;
+  if (!answered(powerQuery, "POWER_BUTTON_CK", "Power not switched")) return;
   const bool on = read_power.get() == "1";
   const std::string text =
       protocol::powerLine(machine.get(), std::to_string(Select_button_RX), !on);
@@ -37,7 +37,7 @@ void control_v1::Mute_control() {
 }
 
 void control_v1::Mute_control_CK() {
-  if (!answered(muteQuery, "Mute_control_CK")) return;
+  if (!answered(muteQuery, "Mute_control_CK", "Mute not switched")) return;
   const bool muted = read_Mute.get() == "1";
   const std::string text =
       protocol::muteLine(machine.get(), std::to_string(Select_button_RX), !muted);

@@ -396,8 +396,11 @@ class control_v1 : public Component,
 
   // Writes a zone query that `query` notes, so a later decision can wait for its answer.
   void sendQuery(ZoneQuery& query, const std::string& text);
-  // True once the device has answered `query`; otherwise logs that `decision` was dropped.
-  bool answered(const ZoneQuery& query, const char* decision);
+  // True once the device has answered `query`; otherwise logs that `decision` was dropped and,
+  // for a decision the user pressed for, tells them what was `notDone` and who did not answer.
+  bool answered(const ZoneQuery& query, const char* decision, const char* notDone = nullptr);
+  // A unit of the device at `address` as the user named it, and where: "MASTER at 127.0.0.1".
+  std::string deviceName(const std::string& address, int unit) const;
   // The zone query of the selected zone.
   std::string selectedZoneQuery() const;
   // The zone that volume and source lines address: every zone of the unit in party mode.

@@ -13,6 +13,12 @@ std::string seconds(double left) {
 
 }  // namespace
 
+std::string control_v1::deviceName(const std::string& address, int unit) const {
+  return services_.store.read(settings::unitNameKey(address, unit),
+                              settings::unitNameDefault(unit)) +
+         " at " + address;
+}
+
 // The strip at the top of the main screen says what the link is doing, in the names the user
 // gave the amplifier.
 void control_v1::showLinkState() {
@@ -21,11 +27,7 @@ void control_v1::showLinkState() {
   const std::string address = state == LinkState::connecting && reconnect_.attempt.valid()
                                   ? reconnect_.address
                                   : IP_CK.get();
-  const auto device = [&](int unit = 1) {
-    return services_.store.read(settings::unitNameKey(address, unit),
-                                settings::unitNameDefault(unit)) +
-           " at " + address;
-  };
+  const auto device = [&](int unit = 1) { return deviceName(address, unit); };
   std::string text;
   switch (state) {
     case LinkState::none:

@@ -60,7 +60,7 @@ void control_v1::analysis() {
 
 // Party mode was just switched on: the zone asked last gives its state to the whole unit.
 void control_v1::analysis1() {
-  if (!answered(partyQuery, "analysis1")) return;
+  if (!answered(partyQuery, "analysis1", "Party mode not sent to the zones")) return;
   const std::string unit = machine.get();
   const bool on = read_power.get() == "1";
   const std::string powerText = protocol::powerLine(unit, protocol::kAllZones, on);

@@ -13,9 +13,15 @@ void control_v1::sendQuery(ZoneQuery& query, const std::string& text) {
   send(text);
 }
 
-bool control_v1::answered(const ZoneQuery& query, const char* decision) {
+bool control_v1::answered(const ZoneQuery& query, const char* decision, const char* notDone) {
   if (query.answered()) return true;
   log(std::string(decision) + ": no answer to " + query.text() + " yet; nothing done");
+  if (notDone) {
+    // "?21": the unit asked is the one that did not answer.
+    const std::string& text = query.text();
+    const int unit = text.size() > 1 && text[1] >= '1' && text[1] <= '3' ? text[1] - '0' : 1;
+    services_.host.tell(std::string(notDone) + ": no answer from " + deviceName(IP_CK.get(), unit));
+  }
   return false;
 }
 

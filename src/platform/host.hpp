@@ -163,6 +163,14 @@ class Host {
   // The pointer went down in a frame and has not come up since.
   bool pointerHeld() const { return pointerHeld_; }
 
+  // Something the user must be told that no call of theirs returned: a press whose check, made
+  // later, did nothing. A front end shows it as it shows a press that failed; without one it
+  // goes nowhere (the part that tells has logged it).
+  void tell(const std::string& text) {
+    if (teller_) teller_(text);
+  }
+  void setTeller(std::function<void(const std::string&)> teller) { teller_ = std::move(teller); }
+
   // The component that an operation named without one belongs to.
   void setDefaultComponent(std::string component) { defaultComponent_ = std::move(component); }
   OperationName operationName(std::string_view name) const;
@@ -223,6 +231,7 @@ class Host {
   std::condition_variable wakeSignal_;
   bool woken_ = false;
   std::function<void()> waker_;
+  std::function<void(const std::string&)> teller_;
 };
 
 }  // namespace zr

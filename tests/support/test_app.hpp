@@ -22,6 +22,7 @@ class TestApp {
   TestApp(Clock& clock, Network& network, Store& store)
       : world{store, network, {}, apps, {}}, host(clock, log) {
     registerScenes(host, world);
+    host.setTeller([this](const std::string& text) { told.push_back(text); });
   }
   ~TestApp() { host.shutdown(); }
 
@@ -78,6 +79,8 @@ class TestApp {
   }
 
   DebugLog log;
+  // What the host was asked to tell the user, oldest first.
+  std::vector<std::string> told;
   RecordingApps apps;
   AppWorld world;
   Host host;

@@ -86,5 +86,25 @@ TEST_F(LinkStripTest, APressWithNoLinkIsRefusedWithWhy) {
   EXPECT_TRUE(waitFor([&] { return told == QStringLiteral("Not connected to the amplifier"); }));
 }
 
+// A slow amplifier answers the press's query after its check: the screen says the power was not
+// switched and who did not answer, and the button still shows what the amplifier last said.
+TEST_F(LinkStripTest, APressTheAmplifierAnswersTooLateIsToldAndChangesNothing) {
+  sim::ServerOptions slow = testing::recordingAmplifiers({"127.0.41.5"});
+  slow.replyDelay = std::chrono::milliseconds(500);
+  sim::AmpServerThread amp(slow);
+  open("127.0.41.5");
+  ASSERT_TRUE(stripShows(QStringLiteral("Connected to MASTER at 127.0.41.5")));
+  ASSERT_TRUE(waitFor([&] { return !app_->host().pending("POWER_BUTTON_CK_1"); }));
+  const QString before = source(QStringLiteral("POWER_BUTTON_Image"));
+  click("POWER_BUTTON");
+  ASSERT_TRUE(waitFor([&] {
+    return text(QStringLiteral("actionNoticeText")) ==
+           QStringLiteral("Power not switched: no answer from MASTER at 127.0.41.5");
+  }));
+  EXPECT_TRUE(item("actionNotice")->isVisible());
+  EXPECT_EQ(source(QStringLiteral("POWER_BUTTON_Image")), before);
+  EXPECT_EQ(amp.server().received("127.0.41.5").back(), "?11");
+}
+
 }  // namespace
 }  // namespace zr::ui

@@ -14,7 +14,8 @@ struct Decision {
   void (control_v1::*press)();
   double decidesAfter;
   std::vector<std::string> queries;
-  const char* dropped;  // the debug-log line when no answer came in time
+  const char* dropped;            // the debug-log line when no answer came in time
+  std::vector<std::string> told;  // what the user is told then
 };
 
 const Decision kDecisions[] = {
@@ -22,17 +23,21 @@ const Decision kDecisions[] = {
      &control_v1::POWER_BUTTON,
      0.2,
      {"?11"},
-     "POWER_BUTTON_CK: no answer to ?11 yet; nothing done"},
+     "POWER_BUTTON_CK: no answer to ?11 yet; nothing done",
+     {"Power not switched: no answer from MASTER at 127.0.50.1"}},
     {"Mute",
      &control_v1::Mute_control,
      0.3,
      {"?11"},
-     "Mute_control_CK: no answer to ?11 yet; nothing done"},
+     "Mute_control_CK: no answer to ?11 yet; nothing done",
+     {"Mute not switched: no answer from MASTER at 127.0.50.1"}},
+    // A unit switch asks for itself; the link strip says when the unit does not answer.
     {"UnitRefresh",
      &control_v1::POWER_BUTTON_1,
      0.3,
      {"?11", "?11"},
-     "POWER_BUTTON_CK_1: no answer to ?11 yet; nothing done"},
+     "POWER_BUTTON_CK_1: no answer to ?11 yet; nothing done",
+     {}},
 };
 
 void PrintTo(const Decision& decision, std::ostream* os) { *os << decision.name; }
@@ -74,6 +79,8 @@ TEST_P(UnansweredTest, DecidesNothingAndSaysSo) {
 
   EXPECT_EQ(lines(), decision.queries);
   EXPECT_TRUE(app.logged(decision.dropped));
+  // Told once, and the controls still show what the device last answered.
+  EXPECT_EQ(app.told, decision.told);
   EXPECT_FALSE(app.logged("TT_TEST_ON"));
   EXPECT_EQ(app.picture("POWER_BUTTON_Image"), "POWER_ON_1");
   EXPECT_EQ(app.picture("Mute_BUTTON_Image"), "Mute_OFF_1");
@@ -112,6 +119,7 @@ TEST_P(JustInTimeTest, AnAnswerBeforeTheDecisionIsActedOn) {
   network.sendToClients(kDevice, statusOf('1', 1));
   app.runFor(0.2);
   EXPECT_EQ(lines(), (std::vector<std::string>{"?11", GetParam().sent}));
+  EXPECT_TRUE(app.told.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Audio, JustInTimeTest, ::testing::ValuesIn(kJustInTime),
@@ -159,6 +167,17 @@ INSTANTIATE_TEST_SUITE_P(Audio, KeypadLineTest, ::testing::ValuesIn(kKeypadLines
                          [](const auto& info) { return std::string(info.param.name); });
 
 using PowerMuteTest = testing::AudioAppTest;
+
+TEST_F(PowerMuteTest, APressThatASlaveDoesNotAnswerNamesTheSlave) {
+  store.write(std::string(kDevice) + "紀錄名稱s1", "Garden");
+  c().SLAVE1_machine();
+  app.runFor(0.5);
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Silent);
+  c().Mute_control();
+  app.runFor(0.4);
+  EXPECT_EQ(app.told, (std::vector<std::string>{"Mute not switched: no answer from Garden at "
+                                                "127.0.50.1"}));
+}
 
 TEST_F(PowerMuteTest, TwoPowerPressesWithinTheDelayBothSendWhatTheDeviceReported) {
   c().POWER_BUTTON();

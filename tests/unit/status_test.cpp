@@ -154,6 +154,9 @@ TEST_F(StatusTest, PartyModeOnWithoutAnAnswerSendsNothingToTheUnit) {
   app.runFor(0.25);
   EXPECT_EQ(lines(), (std::vector<std::string>{"?11"}));
   EXPECT_TRUE(app.logged("analysis1: no answer to ?11 yet; nothing done"));
+  EXPECT_EQ(app.told,
+            (std::vector<std::string>{
+                "Party mode not sent to the zones: no answer from MASTER at 127.0.50.1"}));
   EXPECT_TRUE(c().parymode);
   EXPECT_EQ(store.saved().at("partymode_ck01"), "1");
 }

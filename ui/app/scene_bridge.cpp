@@ -18,10 +18,18 @@ SceneBridge::SceneBridge(Host& host, QObject* parent) : QObject(parent), host_(h
   noticeTimer_.setInterval(kNoticeMs);
   connect(&noticeTimer_, &QTimer::timeout, this, &SceneBridge::dismissActionNotice);
   host_.setSceneObserver([this](Scene* scene) { follow(scene); });
+  host_.setTeller([this](const std::string& text) { tell(text); });
   follow(host_.scene());
 }
 
-SceneBridge::~SceneBridge() { host_.setSceneObserver({}); }
+SceneBridge::~SceneBridge() {
+  host_.setTeller({});
+  host_.setSceneObserver({});
+}
+
+void SceneBridge::tell(const std::string& text) {
+  if (notices_.add(text)) noticeShown();
+}
 
 void SceneBridge::attach(QQmlEngine& engine) {
   engine.setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(this)));

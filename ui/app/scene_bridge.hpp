@@ -107,6 +107,8 @@ class SceneBridge : public QObject {
   // A failure of the user's press or edit of `source`, which ran `operation`: signalled and
   // told as a notice.
   void report(const QString& source, std::string_view operation, const Outcome& outcome);
+  // What the core tells the user on its own (Host::tell), shown as a failed press is.
+  void tell(const std::string& text);
   void noticeShown();
 
   Host& host_;
