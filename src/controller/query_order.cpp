@@ -52,14 +52,16 @@ std::optional<std::uint64_t> QueryOrder::answer(std::uint64_t link, double now,
 bool QueryOrder::answered(std::uint64_t id) const {
   std::lock_guard lock(mutex_);
   if (id == 0 || id > last_) return false;
-  const auto waits =
-      std::any_of(waiting_.begin(), waiting_.end(), [id](const Waiting& w) { return w.id == id; });
-  return !waits && std::find(dropped_.begin(), dropped_.end(), id) == dropped_.end();
+  // A press held down asks many times a frame: both lookups stay logarithmic.
+  const auto at = std::lower_bound(waiting_.begin(), waiting_.end(), id,
+                                   [](const Waiting& w, std::uint64_t n) { return w.id < n; });
+  if (at != waiting_.end() && at->id == id) return false;
+  return !dropped_.contains(id);
 }
 
 void QueryOrder::dropped(std::uint64_t id) {
-  if (dropped_.size() == kDroppedKept) dropped_.pop_front();
-  dropped_.push_back(id);
+  dropped_.insert(id);
+  if (dropped_.size() > kDroppedKept) dropped_.erase(dropped_.begin());
 }
 
 }  // namespace zr

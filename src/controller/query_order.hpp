@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -46,8 +47,9 @@ class QueryOrder {
   void dropped(std::uint64_t id);
 
   mutable std::mutex mutex_;
+  // In the order they went out, so by number.
   std::deque<Waiting> waiting_;
-  std::deque<std::uint64_t> dropped_;
+  std::set<std::uint64_t> dropped_;
   std::uint64_t last_ = 0;
 };
 
