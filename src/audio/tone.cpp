@@ -5,9 +5,11 @@ namespace zr {
 
 void control_v1::sendTone(Slider& slider, ToneLine line, Shared<std::string>& field) {
   if (!音量鎖) return;
-  const std::string level = protocol::toneLevel(static_cast<int>(slider.value()));
   // Tone lines always address the selected zone, party mode or not.
-  const std::string text = line(machine.get(), std::to_string(Select_button_RX), level);
+  const std::string zone = std::to_string(Select_button_RX);
+  if (!dragOnItsZone(slider, machine.get() + zone, field.get(), 0)) return;
+  const std::string level = protocol::toneLevel(static_cast<int>(slider.value()));
+  const std::string text = line(machine.get(), zone, level);
   try {
     send(text);
   } catch (const std::exception&) {

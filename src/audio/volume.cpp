@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <stdexcept>
 
 #include "controller/control_v1.hpp"
 #include "controller/parse.hpp"
@@ -40,6 +41,7 @@ std::string control_v1::volumeAndSourceZone() const {
 
 void control_v1::Write_V0_CK() {
   if (!音量鎖) return;
+  if (!dragOnItsZone(Slider1, machine.get() + volumeAndSourceZone(), read_V0.get(), 4)) return;
   int v = static_cast<int>(Slider1.value());
   // A move past the addressed zone's maximum stops there. A limit at or below the floor stops
   // at the floor, so the slider never goes back and forth between the two.
@@ -74,6 +76,17 @@ void control_v1::restoreSlider(Slider& slider, const std::string& level, int flo
   音量鎖 = false;
   slider.setValue(std::max(*value, floor));
   音量鎖 = lock;
+}
+
+bool control_v1::dragOnItsZone(Slider& slider, const std::string& zone, const std::string& level,
+                               int floor) {
+  const DragZone::Verdict verdict = drag_.level(&slider, services_.host.pointerHold(), zone);
+  if (verdict == DragZone::Verdict::Sends) return true;
+  // The slider shows the level of the zone it now addresses, as far as the app knows it.
+  restoreSlider(slider, level, floor);
+  if (verdict == DragZone::Verdict::Stopped)
+    throw std::runtime_error("Not sent: the zone changed during the drag");
+  return false;
 }
 
 void control_v1::Write_V0_CK01() { showVolume(static_cast<int>(Slider1.value())); }

@@ -124,7 +124,9 @@ control_v1::control_v1(control_v1_statics& s, ControllerServices services, Widge
       widgets_(widgets),
       lineGather_(
           storedSpan(services.store, settings::kLineGather, settings::kLineGatherDefault, 1000)),
-      logHold_(storedSpan(services.store, settings::kLogHold, settings::kLogHoldDefault, 10000)) {
+      logHold_(storedSpan(services.store, settings::kLogHold, settings::kLogHoldDefault, 10000)),
+      drag_(services.store.read(settings::kDragEndsWithZone, settings::kDragEndsWithZoneDefault) ==
+            "1") {
   for (const auto& [name, method] : kOperations)
     expose(name, [this, m = method, gated = needsDevice(name)] {
       if (gated) requireLink();

@@ -14,6 +14,7 @@
 #include "connection/link_view.hpp"
 #include "connection/status_cache.hpp"
 #include "controller/auto_reconnect.hpp"
+#include "controller/drag_zone.hpp"
 #include "controller/link_watch.hpp"
 #include "controller/main_widgets.hpp"
 #include "controller/search_state.hpp"
@@ -393,6 +394,9 @@ class control_v1 : public Component,
   // the app holds for it (at least `floor`), without a line. A level that is no number leaves
   // it where it is.
   void restoreSlider(Slider& slider, const std::string& level, int floor);
+  // A level of `slider` for `zone` may go out: false for a drag whose zone changed under it,
+  // with the slider back at `level` (at least `floor`); the first such level throws, to say so.
+  bool dragOnItsZone(Slider& slider, const std::string& zone, const std::string& level, int floor);
 
   // Writes a zone query that `query` notes, so a later decision can wait for its answer.
   void sendQuery(ZoneQuery& query, const std::string& text);
@@ -436,6 +440,8 @@ class control_v1 : public Component,
   int autoIpLevels_ = 0;
   std::future<AutoIpOutcome> autoIpProbe_;
 
+  // Which zone a slider's drag began on.
+  DragZone drag_;
   // Zone queries on the current link and whether they were answered.
   LinkWatch linkWatch_{statics.stateLock, link_.current, status_.statusLines};
   AutoReconnect reconnect_;

@@ -84,7 +84,10 @@ void Host::step() {
   if (input_.pointerDown || input_.pointerUp || input_.pointerX != inputSeen_.pointerX ||
       input_.pointerY != inputSeen_.pointerY)
     lastUserAction_ = frameTime_;
-  if (input_.pointerDown) pointerHeld_ = true;
+  if (input_.pointerDown) {
+    pointerHeld_ = true;
+    ++pointerPresses_;
+  }
   if (input_.pointerUp) pointerHeld_ = false;
   each("frame", [](Component& c) { c.frame(); });
 

@@ -162,6 +162,10 @@ class Host {
   std::optional<double> lastUserAction() const { return lastUserAction_; }
   // The pointer went down in a frame and has not come up since.
   bool pointerHeld() const { return pointerHeld_; }
+  // Which press is held, counting the presses frames have seen from 1; empty while none is.
+  std::optional<unsigned long> pointerHold() const {
+    return pointerHeld_ ? std::optional(pointerPresses_) : std::nullopt;
+  }
 
   // Something the user must be told that no call of theirs returned: a press whose check, made
   // later, did nothing. A front end shows it as it shows a press that failed; without one it
@@ -225,6 +229,7 @@ class Host {
   bool ranDelayed_ = false;
   std::optional<double> lastUserAction_;
   bool pointerHeld_ = false;
+  unsigned long pointerPresses_ = 0;
   bool paused_ = false;
   bool focused_ = true;
   mutable std::mutex wakeLock_;

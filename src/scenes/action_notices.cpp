@@ -32,8 +32,10 @@ constexpr std::size_t kLongest = 120;
 }  // namespace
 
 std::string noticeFor(std::string_view operation, std::string_view failure) {
-  // Already in the user's words: a control that cannot act while the amplifier is away.
-  if (failure.starts_with("Not connected")) return std::string(failure);
+  // Already in the user's words: a control that cannot act while the amplifier is away, or a
+  // level that was not sent.
+  if (failure.starts_with("Not connected") || failure.starts_with("Not sent"))
+    return std::string(failure);
   if (has(failure, " is disabled") || has(failure, " takes no input now"))
     return "Not available now";
   if (has(failure, "link") || has(failure, "Connection timeout"))

@@ -46,6 +46,11 @@ inline constexpr const char* kVolumeLimitDefault = "00";
 inline constexpr const char* kLiveRefresh = "live_refresh";
 inline constexpr const char* kLiveRefreshDefault = "2";
 
+// "1": a slider's drag ends when the zone it sends to changes under the held pointer, so its
+// later levels never reach another zone; "0": they go to whichever zone is selected.
+inline constexpr const char* kDragEndsWithZone = "drag_ends_with_zone";
+inline constexpr const char* kDragEndsWithZoneDefault = "1";
+
 // Milliseconds the reader may wait before a read while status lines stream in that nothing
 // waits for, so it takes them in one wake; "0" reads each line as it comes.
 inline constexpr const char* kLineGather = "line_gather_ms";

@@ -122,6 +122,46 @@ TEST_F(MainScreenTest, AVolumeDragStopsSendingOnceAStatusSwitchesTheZoneOff) {
   EXPECT_EQ(received.back(), "?13");
 }
 
+// Another zone is selected while the volume slider is dragged (a second finger, a key): the drag
+// ends there. Zone 2 keeps its level, the slider shows it, and the screen says why.
+TEST_F(MainScreenTest, AVolumeDragEndsWhenTheZoneChangesUnderIt) {
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.40.95"}));
+  amp.server().apply("127.0.40.95", "<10PR01");
+  amp.server().apply("127.0.40.95", "<11VO12");
+  amp.server().apply("127.0.40.95", "<12VO08");
+  open("127.0.40.95");
+  ASSERT_TRUE(statusShown("POWER_ON_1"));
+
+  QTest::mousePress(window_, Qt::LeftButton, {}, sliderPoint("Slider1", 12));
+  QTest::mouseMove(window_, sliderPoint("Slider1", 16));
+  ASSERT_TRUE(waitFor([&] { return amp.server().zone("127.0.40.95", '1', 1).volume == "16"; }));
+  app_->bridge().call(QStringLiteral("b2_button"));
+  // Past the slider lock's 0.5 s too, so only the drag's own end keeps it quiet.
+  ASSERT_TRUE(statusShown("POWER_ON_1"));
+  ASSERT_EQ(widget<Slider>("Slider1").value(), 8.0);
+  QTest::mouseMove(window_, sliderPoint("Slider1", 20));
+  QTest::mouseMove(window_, sliderPoint("Slider1", 24));
+  QTest::mouseRelease(window_, Qt::LeftButton, {}, sliderPoint("Slider1", 24));
+  ASSERT_TRUE(waitFor([&] {
+    return text(QStringLiteral("actionNoticeText")) ==
+           QStringLiteral("Not sent: the zone changed during the drag");
+  }));
+  EXPECT_EQ(item("Slider1")->property("value").toDouble(), 8.0);
+  EXPECT_EQ(text("VO_CK_TEXT"), QStringLiteral("8"));
+  // Lines keep their order on the link: once this query is in, any volume line would be too.
+  const auto queried = amp.server().received("127.0.40.95").size();
+  ASSERT_EQ(app_->host().call(kControllerName + std::string(".b2_button")), std::nullopt);
+  ASSERT_TRUE(waitFor([&] { return amp.server().received("127.0.40.95").size() > queried; }));
+  EXPECT_EQ(amp.server().zone("127.0.40.95", '1', 2).volume, "08");
+  EXPECT_EQ(amp.server().zone("127.0.40.95", '1', 1).volume, "16");
+
+  // A new drag, once that status is shown, is the shown zone's.
+  ASSERT_TRUE(waitFor(
+      [&] { return !app_->host().pending("analysis") && !app_->host().pending("恢復開鎖狀態"); }));
+  drag("Slider1", 8, 14);
+  EXPECT_TRUE(waitFor([&] { return amp.server().zone("127.0.40.95", '1', 2).volume == "14"; }));
+}
+
 // The volume slider sits in the scrolling screen: a sideways drag that wanders up and down stays
 // the slider's, a swipe up that starts on it scrolls the screen, and a click on the groove asks
 // for the level there.

@@ -33,6 +33,8 @@ const NoticeCase kNotices[] = {
     {"Mute_control", "Button_MUTE takes no input now", "Not available now"},
     {"Slider1", "Slider1 is disabled", "Not available now"},
     {"Mute_control", "Not connected to the amplifier", "Not connected to the amplifier"},
+    {"Slider1", "Not sent: the zone changed during the drag",
+     "Not sent: the zone changed during the drag"},
     {"b3_button", "not a decimal integer: \"x\"",
      "Could not do that: not a decimal integer: \"x\""},
 };
