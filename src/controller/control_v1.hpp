@@ -405,6 +405,8 @@ class control_v1 : public Component,
   bool answered(const ZoneQuery& query, const char* decision, const char* notDone = nullptr);
   // A unit of the device at `address` as the user named it, and where: "MASTER at 127.0.0.1".
   std::string deviceName(const std::string& address, int unit) const;
+  // The address of the device the link goes to, else the one IP_CK names.
+  std::string linkedAddress() const;
   // The zone query of the selected zone.
   std::string selectedZoneQuery() const;
   // The zone that volume and source lines address: every zone of the unit in party mode.

@@ -19,6 +19,12 @@ std::string control_v1::deviceName(const std::string& address, int unit) const {
          " at " + address;
 }
 
+std::string control_v1::linkedAddress() const {
+  // A saved connection chosen while linked names its address in IP_CK and keeps the link.
+  const std::shared_ptr<Link> link = link_.current.get();
+  return link ? link->host() : IP_CK.get();
+}
+
 // The strip at the top of the main screen says what the link is doing, in the names the user
 // gave the amplifier.
 void control_v1::showLinkState() {
@@ -26,7 +32,7 @@ void control_v1::showLinkState() {
   const LinkState state = currentLinkState();
   const std::string address = state == LinkState::connecting && reconnect_.attempt.valid()
                                   ? reconnect_.address
-                                  : IP_CK.get();
+                                  : linkedAddress();
   const auto device = [&](int unit = 1) { return deviceName(address, unit); };
   std::string text;
   switch (state) {

@@ -20,7 +20,8 @@ bool control_v1::answered(const ZoneQuery& query, const char* decision, const ch
     // "?21": the unit asked is the one that did not answer.
     const std::string& text = query.text();
     const int unit = text.size() > 1 && text[1] >= '1' && text[1] <= '3' ? text[1] - '0' : 1;
-    services_.host.tell(std::string(notDone) + ": no answer from " + deviceName(IP_CK.get(), unit));
+    services_.host.tell(std::string(notDone) + ": no answer from " +
+                        deviceName(linkedAddress(), unit));
   }
   return false;
 }

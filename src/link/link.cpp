@@ -4,7 +4,7 @@ namespace zr {
 
 std::shared_ptr<Link> Link::open(Network& network, const std::string& host, int port,
                                  double timeout, ReaderBody body) {
-  std::shared_ptr<Link> link(new Link(network.connect(host, port, timeout)));
+  std::shared_ptr<Link> link(new Link(network.connect(host, port, timeout), host));
   Link* self = link.get();
   self->thread_ = std::thread([self, body = std::move(body)] {
     self->readerId_ = std::this_thread::get_id();
@@ -19,9 +19,10 @@ namespace {
 std::atomic<std::uint64_t> linksOpened{0};
 }  // namespace
 
-Link::Link(std::shared_ptr<ByteStream> stream)
+Link::Link(std::shared_ptr<ByteStream> stream, std::string host)
     : stream_(std::move(stream)),
       serial_(++linksOpened),
+      host_(std::move(host)),
       reader_(stream_),
       writer_(stream_, kWriteDeadline, [this](const std::string& reason) { end(reason); }) {}
 

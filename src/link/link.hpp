@@ -67,6 +67,8 @@ class Link {
   bool reading() const { return reading_; }
   // This link among every link the program opens: never that of another, as an address may be.
   std::uint64_t serial() const { return serial_; }
+  // The address it was opened to.
+  const std::string& host() const { return host_; }
   // Why the link ended, once it has: closed from here, closed by the device, or what failed.
   std::string endReason() const;
 
@@ -74,7 +76,7 @@ class Link {
   static constexpr const char* kClosedByDevice = "closed by the device";
 
  private:
-  explicit Link(std::shared_ptr<ByteStream> stream);
+  Link(std::shared_ptr<ByteStream> stream, std::string host);
   // Keeps the first reason given, fails every later send and wakes the reader.
   void shutDown(const std::string& reason);
   // The reader is done, or a write failed: the link counts as ended from here on.
@@ -84,6 +86,7 @@ class Link {
 
   std::shared_ptr<ByteStream> stream_;
   const std::uint64_t serial_;
+  const std::string host_;
   // Before the writer: its thread may still give a reason while the writer is destroyed.
   mutable std::mutex reasonMutex_;
   std::string endReason_;

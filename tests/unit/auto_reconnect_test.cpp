@@ -130,5 +130,25 @@ TEST_F(AutoReconnectTest, NoAnswerNamesTheUnitThatWasAsked) {
   EXPECT_TRUE(stripShows("Connected to MASTER at " + std::string(kDevice), 1.5)) << strip();
 }
 
+// A saved connection chosen while linked keeps the link and names its own address in IP_CK: the
+// strip and a press's notice go on naming the device the link goes to.
+TEST_F(AutoReconnectTest, ASavedConnectionThatKeepsTheLinkLeavesTheStripNamingTheLinkedDevice) {
+  const std::string saved = "127.0.50.2";
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Amplifier);
+  network.setDevice(saved, MemoryNetwork::Behaviour::Amplifier);
+  store.write(settings::savedAddressKey(1), saved);
+  load();
+  ASSERT_TRUE(stripShows("Connected to MASTER at " + std::string(kDevice), 1));
+  ASSERT_EQ(app.host.call("連線存取.Manual_connection_01"), Outcome{});
+  ASSERT_EQ(c().IP_CK.get(), saved);
+  app.runFor(0.5);
+  EXPECT_EQ(strip(), "Connected to MASTER at " + std::string(kDevice));
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Silent);
+  ASSERT_EQ(app.host.call("POWER_BUTTON"), Outcome{});
+  app.runFor(0.3);
+  EXPECT_EQ(app.told, std::vector<std::string>{"Power not switched: no answer from MASTER at " +
+                                               std::string(kDevice)});
+}
+
 }  // namespace
 }  // namespace zr
