@@ -18,6 +18,8 @@ passed = 0
 failures = []
 # What a screen reader was told of as it appeared: (role, name), in order.
 appeared = []
+# Where a screen reader was told the keyboard went: (role, name), in order.
+focused = []
 
 
 def check(condition, what):
@@ -53,6 +55,13 @@ def heard(event):
         appeared.append((event.source.getRoleName(), event.source.name))
     except GLib.Error:
         pass  # gone again before it was asked, as a closed sheet's controls are
+
+
+def heard_focus(event):
+    try:
+        focused.append((event.source.getRoleName(), event.source.name))
+    except GLib.Error:
+        pass
 
 
 def told(prefixes):
@@ -229,10 +238,30 @@ def main_screen(app):
     check(wait_for(lambda: "<12VO26" in received()), "Increase through the bus sends <12VO26")
 
 
+def focus_moves(app):
+    # Each move is told once: a reader says the control it lands on once.
+    for role, name in [("push button", "Unit SLAVE 1"), ("push button", "POWER"),
+                       ("slider", "Volume"), ("text", "Address, e.g. 127.0.0.1"),
+                       ("push button", "Names of the amplifier and its units")]:
+        node = find(app, role, name)
+        focused.clear()
+        node.queryComponent().grabFocus()
+        check(wait_for(lambda: "focused" in states(node)), "%s takes the focus" % name)
+        time.sleep(0.2)
+        pump()
+        check(focused == [(role, name)], "the focus on %s is told once: %r" % (name, focused))
+
+
 def source_sheet(app):
+    focused.clear()
     press(find(app, "push button", "Source"))
     sheet = wait_node(app, "dialog", "Source")
     check(sheet is not None, "the source panel is read as a dialog named Source")
+    # The keyboard goes into the sheet in one move, to its first control after Close.
+    wait_for(lambda: focused != [])
+    time.sleep(0.2)
+    pump()
+    check(focused == [("push button", "Source 1")], "opening the sheet tells one focus: %r" % focused)
     check_readable(app, "source panel")
     tuner = find(app, "push button", "Source 4, Tuner")
     check(tuner is not None, "source 4 is read with its name, Tuner")
@@ -340,12 +369,14 @@ def scan_and_search(app):
 
 
 pyatspi.Registry.registerEventListener(heard, "object:state-changed:showing")
+pyatspi.Registry.registerEventListener(heard_focus, "focus:")
 amp, app_process = start()
 try:
     app = application()
     check(app is not None, "the app is on the accessibility bus")
     if app is not None:
         main_screen(app)
+        focus_moves(app)
         source_sheet(app)
         tone_sheet(app)
         overview(app)

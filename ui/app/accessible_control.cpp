@@ -153,6 +153,10 @@ void AccessibleControl::itemChange(ItemChange change, const ItemChangeData& data
   tell(QAccessibleStateChangeEvent(this, changed));
 }
 
+// Qt Quick's own handler tells a reader of the focus once more, after itemChange has: a reader
+// would say the control twice.
+void AccessibleControl::focusInEvent(QFocusEvent*) {}
+
 void AccessibleControl::setRole(Role role) {
   if (role == role_) return;
   role_ = role;

@@ -72,6 +72,7 @@ class AccessibleControl : public QQuickItem {
  protected:
   void componentComplete() override;
   void itemChange(ItemChange change, const ItemChangeData& data) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   void tellState(bool checkedChanged, bool selectedChanged);

@@ -21,14 +21,18 @@ FocusScope {
                 return true;
         return false;
     }
-    // The next control inside the sheet, going round.
-    function step(forward: bool) {
-        let next = Window.activeFocusItem;
+    // The next control inside the sheet after `from`, going round.
+    function nextAfter(from: Item, forward: bool): Item {
+        let next = from;
         for (let tries = 0; tries < 500; ++tries) {
             next = next ? next.nextItemInFocusChain(forward) : null;
             if (!next || holds(next))
                 break;
         }
+        return next;
+    }
+    function step(forward: bool) {
+        const next = nextAfter(Window.activeFocusItem, forward);
         if (next)
             next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
     }
@@ -44,8 +48,8 @@ FocusScope {
         const focused = Window.activeFocusItem;
         opener = focused && focused.activeFocusOnTab ? focused : ScreenState.lastControl;
         ScreenState.sheets = ScreenState.sheets.concat([sheet]);
-        closeButton.control.forceActiveFocus(Qt.PopupFocusReason);
-        step(true);
+        // Straight to the first control after Close: a reader is told of one.
+        (nextAfter(closeButton.control, true) ?? closeButton.control).forceActiveFocus(Qt.PopupFocusReason);
     }
     Component.onDestruction: {
         const others = ScreenState.sheets.filter(other => other !== sheet);
