@@ -128,6 +128,29 @@ TEST_F(KeyboardTest, ALandscapePageTakesTheKeyboardAndTheMainScreenGivesItBack) 
   EXPECT_TRUE(waitFor([&] { return keyboardOn("手機翻轉.手機側翻"); }));
 }
 
+// Escape on a landscape page goes back to the main screen as its Back button does, and the
+// keyboard returns to the control that opened the page.
+TEST_F(KeyboardTest, EscapeOnALandscapePageGoesBackAsBackDoes) {
+  open("127.0.43.61");
+  ASSERT_TRUE(waitFor([&] { return onMainScreen(); }));
+  for (const auto& [opener, scene] : {std::pair{"手機翻轉.手機側翻", kOverviewSceneIndex},
+                                      std::pair{"切換場景2", kGesturesSceneIndex}}) {
+    SCOPED_TRACE(opener);
+    QQuickItem* from = control(QString::fromUtf8(opener));
+    from->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return app_->host().sceneIndex() == scene; }));
+    ASSERT_TRUE(waitFor([&] {
+      QQuickItem* back = find(window_->contentItem(), QStringLiteral("手機翻轉.手機正向"));
+      return back && window_->activeFocusItem() == back->property("control").value<QQuickItem*>();
+    }));
+    QTest::keyClick(window_, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return onMainScreen(); }));
+    EXPECT_TRUE(
+        waitFor([&] { return window_->activeFocusItem() == control(QString::fromUtf8(opener)); }));
+  }
+}
+
 // Try now goes once the link is back: the keyboard on it moves on to the next control.
 TEST_F(KeyboardTest, AControlThatGoesWithTheKeyboardOnItPassesTheKeyboardOn) {
   open("127.0.43.70");

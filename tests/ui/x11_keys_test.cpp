@@ -26,7 +26,7 @@ class X11KeysTest : public AppWindowTest {
   }
 };
 
-TEST_F(X11KeysTest, TabAndShiftTabGoForwardAndBackOnTheScreenAndInASheet) {
+TEST_F(X11KeysTest, TabShiftTabAndEscapeOnTheScreenInASheetAndOnALandscapePage) {
   sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.49.1"}));
   open("127.0.49.1");
   ASSERT_TRUE(waitFor([&] { return onMainScreen() && controller().Tcp_ck.get(); }));
@@ -55,6 +55,16 @@ TEST_F(X11KeysTest, TabAndShiftTabGoForwardAndBackOnTheScreenAndInASheet) {
       EXPECT_TRUE(waitFor([&] { return !shown(sheet); }));
     }
   }
+
+  // Escape on a landscape page goes back as its Back button does.
+  app_->bridge().call(QStringLiteral("手機翻轉.手機側翻"));
+  ASSERT_TRUE(waitFor([&] { return app_->host().sceneIndex() == kOverviewSceneIndex; }));
+  ASSERT_TRUE(waitFor([&] {
+    QQuickItem* back = find(window_->contentItem(), QStringLiteral("手機翻轉.手機正向"));
+    return back && window_->activeFocusItem() == back->property("control").value<QQuickItem*>();
+  }));
+  keys.press(XK_Escape);
+  EXPECT_TRUE(waitFor([&] { return onMainScreen(); }));
 }
 
 }  // namespace

@@ -12,8 +12,9 @@ Item {
     property real contentHeight: 0
     default property alias content: body.data
 
-    // The keyboard starts on the way back.
+    // The keyboard starts on the way back, and Escape takes it as a sheet's closes the sheet.
     Component.onCompleted: back.control.forceActiveFocus(Qt.OtherFocusReason)
+    Keys.onEscapePressed: back.control.press()
 
     Item {
         id: header
