@@ -345,9 +345,19 @@ def notice(app, amp):
 
 def reconnect(app):
     spoken = sum(name.startswith("Connected to") for _, name in appeared)
+    # The strip's choices go once the link is up, with the keyboard on one of them: the reader
+    # is told where it went.
+    connect = find(app, "push button", "Connect")
+    connect.queryComponent().grabFocus()
+    check(wait_for(lambda: "focused" in states(connect)), "the strip's Connect takes the focus")
+    focused.clear()
     press(find(app, "push button", "Try now"))
     check(wait_for(lambda: sum(name.startswith("Connected to") for _, name in appeared) > spoken),
           "the link back up was spoken: %r" % appeared)
+    names = ("push button", "Names of the amplifier and its units")
+    check(wait_for(lambda: focused == [names]),
+          "the keyboard went on from the strip, and the reader was told: %r" % focused)
+    check("focused" in states(find(app, *names)), "the control told of has the focus")
 
 
 def scan_and_search(app):

@@ -151,6 +151,50 @@ TEST_F(KeyboardTest, EscapeOnALandscapePageGoesBackAsBackDoes) {
   }
 }
 
+// The strip's choices are made only while no link is up: Connect goes with the keyboard on it
+// once the link it made is up, and the keyboard moves on to the first control below the strip.
+TEST_F(KeyboardTest, ConnectInTheStripPassesTheKeyboardOnOnceTheStripChanges) {
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.43.81"}));
+  open("127.0.43.80", {{"auto_reconnect", "0"}});
+  ASSERT_TRUE(
+      waitFor([&] { return onMainScreen() && find(window_->contentItem(), "linkStripAddress"); }));
+  item("linkStripAddress")->forceActiveFocus(Qt::TabFocusReason);
+  for (char key : std::string("127.0.43.81")) QTest::keyClick(window_, key);
+  QTest::keyClick(window_, Qt::Key_Tab);
+  QQuickItem* connect = window_->activeFocusItem();
+  ASSERT_EQ(connect->property("name").toString(), QStringLiteral("Connect"));
+  QTest::keyClick(window_, Qt::Key_Space);
+  ASSERT_TRUE(waitFor([&] { return !find(window_->contentItem(), "linkStripAddress"); }));
+  ASSERT_TRUE(controller().Tcp_ck.get());
+  EXPECT_TRUE(waitFor([&] {
+    return window_->activeFocusItem() == control(QStringLiteral("OnButtonPressed01_units.open"));
+  }));
+  QTest::keyClick(window_, Qt::Key_Tab);
+  EXPECT_EQ(window_->activeFocusItem(), control(QStringLiteral("MASTER_machine")));
+}
+
+// A sheet opened from the strip outlives its opener when the strip changes while it is open:
+// the keyboard goes back to the strip's control once it closes.
+TEST_F(KeyboardTest, ASheetWhoseOpenerWentGivesTheKeyboardToTheStrip) {
+  sim::AmpServerThread amp(testing::recordingAmplifiers({"127.0.43.91"}));
+  open("127.0.43.90", {{"auto_reconnect", "0"}});
+  ASSERT_TRUE(
+      waitFor([&] { return onMainScreen() && find(window_->contentItem(), "linkStripAddress"); }));
+  control(QStringLiteral("QuickScan.scan"))->forceActiveFocus(Qt::TabFocusReason);
+  QTest::keyClick(window_, Qt::Key_Space);
+  ASSERT_TRUE(waitFor([&] { return shown(QuickScanSheet::kSheet); }));
+  // A connection made elsewhere while the sheet is open takes the strip's choices away.
+  app_->bridge().setText(QStringLiteral("手動連線輸入視窗"), QStringLiteral("127.0.43.91"));
+  app_->bridge().setText(QStringLiteral("Manually_Text"), QStringLiteral("127.0.43.91"));
+  app_->bridge().call(QStringLiteral("Manually"));
+  ASSERT_TRUE(waitFor([&] { return !find(window_->contentItem(), "linkStripAddress"); }));
+  QTest::keyClick(window_, Qt::Key_Escape);
+  ASSERT_TRUE(waitFor([&] { return !shown(QuickScanSheet::kSheet); }));
+  EXPECT_TRUE(waitFor([&] {
+    return window_->activeFocusItem() == control(QStringLiteral("OnButtonPressed01_units.open"));
+  }));
+}
+
 // Try now goes once the link is back: the keyboard on it moves on to the next control.
 TEST_F(KeyboardTest, AControlThatGoesWithTheKeyboardOnItPassesTheKeyboardOn) {
   open("127.0.43.70");

@@ -68,11 +68,32 @@ Card {
                 text: "Try now"
             }
         }
-        // Not connected: the ways to an amplifier, one tap away. Made only while they are shown.
+        // Not connected: the ways to an amplifier, one tap away. Made only while they are shown;
+        // the keyboard on one of them (Connect, once the link it made is up) moves on to the
+        // next control of the screen before they go, so it is never left on none.
         Loader {
+            id: choiceLoader
+            readonly property bool wanted: strip.choices ? strip.choices.shown : false
+
+            function holds(item: Item): bool {
+                for (let up = item; up; up = up.parent)
+                    if (up === choiceLoader)
+                        return true;
+                return false;
+            }
+
             width: parent.width
-            active: strip.choices ? strip.choices.shown : false
+            active: false
             visible: active
+            Component.onCompleted: active = wanted
+            onWantedChanged: {
+                let next = activeFocus ? strip.Window.activeFocusItem : null;
+                for (let tries = 0; next && holds(next) && tries < 50; ++tries)
+                    next = next.nextItemInFocusChain(true);
+                if (next)
+                    next.forceActiveFocus(Qt.TabFocusReason);
+                active = wanted;
+            }
             sourceComponent: Column {
                 id: choiceColumn
                 spacing: 8

@@ -34,6 +34,16 @@ Item {
                 next.forceActiveFocus(Qt.TabFocusReason);
         }
     }
+    // A sheet that closes after the control that opened it has gone (one of the strip's
+    // choices) gives the keyboard to the strip's control now, or to the first control below it.
+    Connections {
+        target: ScreenState
+        function onOpenerGone() {
+            const next = linkStrip.nextItemInFocusChain(true);
+            if (next)
+                next.forceActiveFocus(Qt.TabFocusReason);
+        }
+    }
 
     // A control is known by its own name or, for the one inside a button or slider, by that's.
     function nameOf(control: Item): string {

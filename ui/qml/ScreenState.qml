@@ -11,4 +11,7 @@ QtObject {
     property var sheets: []
     // The main screen's control the keyboard was on when the screen was left for a page, by name.
     property string returnTo: ""
+
+    // A sheet closed after the control that opened it had gone, leaving the keyboard on none.
+    signal openerGone
 }

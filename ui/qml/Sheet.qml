@@ -14,6 +14,7 @@ FocusScope {
     readonly property var w: Bridge.widgets[panel]
     // Where the keyboard was when the sheet opened.
     property Item opener: null
+    property bool hadOpener: false
 
     function holds(item: Item): bool {
         for (let up = item; up; up = up.parent)
@@ -47,6 +48,7 @@ FocusScope {
         // A control that turned itself off as it opened the sheet has already lost the keyboard.
         const focused = Window.activeFocusItem;
         opener = focused && focused.activeFocusOnTab ? focused : ScreenState.lastControl;
+        hadOpener = opener !== null;
         ScreenState.sheets = ScreenState.sheets.concat([sheet]);
         // Straight to the first control after Close: a reader is told of one.
         (nextAfter(closeButton.control, true) ?? closeButton.control).forceActiveFocus(Qt.PopupFocusReason);
@@ -63,8 +65,12 @@ FocusScope {
                 return;
             }
         }
-        if (opener)
+        // The opener may have gone while the sheet was open, as the strip's choices do once a
+        // link is up; one taken off the screen is no longer shown.
+        if (opener && opener.visible)
             opener.forceActiveFocus(Qt.PopupFocusReason);
+        else if (hadOpener)
+            ScreenState.openerGone();
     }
     // A control that turns itself off leaves the keyboard on the sheet: it moves on to the next.
     Connections {
