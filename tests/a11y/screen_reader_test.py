@@ -366,6 +366,8 @@ def scan_and_search(app):
     check(wait_node(app, "dialog", "Every amplifier here") is not None, "Scan all opens its sheet")
     check(wait_for(lambda: told(("1 device found",)), 30),
           "the scan's end was spoken: %r" % appeared)
+    check(find(app, "label", "Scanned 254 of 254 addresses") is not None,
+          "the scan's count is read with what it counts")
     press(find(app, "push button", "Close Every amplifier here"))
     check(wait_for(lambda: find(app, "dialog", "Every amplifier here") is None), "Close closes it")
     press(find(app, "push button", "Search"))

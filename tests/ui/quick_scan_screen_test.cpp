@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QAccessible>
 
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ class QuickScanScreenTest : public AppWindowTest {
   sim::AmpServerThread devices{
       testing::recordingAmplifiers(kSubnet.hosts({2, 20, 30, 40, 50, 60, 70, 80, 90, 254}))};
   sim::AmpServerThread mute{testing::recordingAmplifiers(kSubnet.hosts({7}), true)};
+
+  std::string spoken(const char* label) {
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(item(label));
+    return reader ? reader->text(QAccessible::Name).toStdString() : "";
+  }
 };
 
 TEST_F(QuickScanScreenTest, ScanAllListsTheDevicesAndATapConnectsToOne) {
@@ -33,6 +39,9 @@ TEST_F(QuickScanScreenTest, ScanAllListsTheDevicesAndATapConnectsToOne) {
   ASSERT_TRUE(waitFor([&] { return text(QuickScanSheet::kStatus) == "10 devices found"; }));
   EXPECT_EQ(text(QuickScanSheet::kProgress), QStringLiteral("254 / 254"));
   EXPECT_EQ(text(QuickScanSheet::kPage), QStringLiteral("1-8 of 10"));
+  // A reader is told what the counts count.
+  EXPECT_EQ(spoken(QuickScanSheet::kProgress), "Scanned 254 of 254 addresses");
+  EXPECT_EQ(spoken(QuickScanSheet::kPage), "Devices 1 to 8 of 10");
 
   // The rows the screen shows, in order; none past them.
   const auto shownRows = [&](int count) {
@@ -62,6 +71,7 @@ TEST_F(QuickScanScreenTest, ScanAllListsTheDevicesAndATapConnectsToOne) {
   ASSERT_TRUE(waitFor(
       [&] { return find(window_->contentItem(), QStringLiteral("quickScanRow3")) == nullptr; }));
   EXPECT_EQ(shownRows(2), addresses({90, 254}));
+  EXPECT_EQ(spoken(QuickScanSheet::kPage), "Devices 9 to 10 of 10");
 
   // The scan asked once; the tap asks twice, as a typed address does. Once linked, the screen
   // asks for zone 1 as it waited to since it started: only zone queries reach the device.

@@ -19,7 +19,11 @@ Sheet {
 
         WidgetText {
             id: progress
+            // "done / all": a bare count, told with what it counts.
+            readonly property var counts: text.split(" / ")
+
             widget: "quickScanProgress"
+            spoken: counts.length === 2 ? "Scanned " + counts[0] + " of " + counts[1] + " addresses" : text
             font.bold: true
         }
         WidgetText {
@@ -96,8 +100,12 @@ Sheet {
         }
         WidgetText {
             id: page
+            // "first-last of all".
+            readonly property var rows: text.split(/-| of /)
+
             height: Theme.target
             widget: "quickScanPage"
+            spoken: rows.length === 3 ? "Devices " + rows[0] + " to " + rows[1] + " of " + rows[2] : text
             color: Theme.dim
         }
         FlatButton {
