@@ -88,5 +88,30 @@ TEST_F(QuickScanScreenTest, ScanAllListsTheDevicesAndATapConnectsToOne) {
     EXPECT_EQ(devices.server().received(kSubnet.host(n)), std::vector<std::string>{"?11"}) << n;
 }
 
+// The keyboard on a row stays on a control of the sheet when the page changes under it.
+TEST_F(QuickScanScreenTest, TheKeyboardOnARowStaysOnAControlWhenThePageChanges) {
+  open(kSubnet.host(1));
+  app_->bridge().call(QStringLiteral("QuickScan.scan"));
+  ASSERT_TRUE(waitFor([&] { return text(QuickScanSheet::kStatus) == "10 devices found"; }));
+  ASSERT_TRUE(waitFor(
+      [&] { return find(window_->contentItem(), QStringLiteral("quickScanRow8")) != nullptr; }));
+  laidOut();
+  QQuickItem* sheet = item(QuickScanSheet::kSheet);
+  for (const char* step : {"QuickScan.next", "QuickScan.previous"}) {
+    SCOPED_TRACE(step);
+    find(item("quickScanRow2"), QStringLiteral("QuickScan.connect"))
+        ->property("control")
+        .value<QQuickItem*>()
+        ->forceActiveFocus(Qt::TabFocusReason);
+    app_->bridge().call(QString::fromUtf8(step));
+    laidOut();
+    QTest::qWait(50);
+    QQuickItem* now = window_->activeFocusItem();
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(sheet->isAncestorOf(now) && now->activeFocusOnTab())
+        << now->metaObject()->className() << " " << now->objectName().toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace zr::ui

@@ -37,54 +37,57 @@ Sheet {
                 ScreenReader.announce(status)
         }
     }
-    ListView {
-        id: list
+    // The rows of a page, all made at once. A list view would make and drop rows as it lays
+    // them out and give its current row the focus within it, either of which takes the keyboard
+    // off a row's control.
+    Column {
         width: parent.width
-        height: count * (Theme.target + spacing)
         spacing: 8
-        interactive: false
-        model: sheet.shown ? parseInt(sheet.shown.text) : 0
 
-        delegate: RoundedBox {
-            id: row
-            required property int index
-            readonly property int number: index + 1
+        Repeater {
+            model: sheet.shown ? parseInt(sheet.shown.text) : 0
 
-            objectName: "quickScanRow" + number
-            width: ListView.view.width
-            height: Theme.target
-            corner: 10
-            fill: Theme.field
-            edge: Theme.cardBorder
-            edgeWidth: 1
+            delegate: RoundedBox {
+                id: row
+                required property int index
+                readonly property int number: index + 1
 
-            WidgetText {
-                id: address
-                anchors.left: parent.left
-                anchors.leftMargin: 12
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, parent.width * 0.5)
-                widget: "quickScanAddress" + row.number
-                Accessible.ignored: true
-            }
-            WidgetText {
-                id: names
-                anchors.left: address.right
-                anchors.leftMargin: 10
-                anchors.right: parent.right
-                anchors.rightMargin: 12
-                anchors.verticalCenter: parent.verticalCenter
-                horizontalAlignment: Text.AlignRight
-                widget: "quickScanNames" + row.number
-                color: Theme.dim
-                Accessible.ignored: true
-            }
-            PressArea {
-                anchors.fill: parent
-                operation: "QuickScan.connect"
-                argument: String(row.number)
-                accessibleName: "Connect to " + address.text + (names.text !== "" ? ", " + names.text : "")
-                radius: 10
+                objectName: "quickScanRow" + number
+                width: parent.width
+                height: Theme.target
+                corner: 10
+                fill: Theme.field
+                edge: Theme.cardBorder
+                edgeWidth: 1
+
+                WidgetText {
+                    id: address
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, parent.width * 0.5)
+                    widget: "quickScanAddress" + row.number
+                    Accessible.ignored: true
+                }
+                WidgetText {
+                    id: names
+                    anchors.left: address.right
+                    anchors.leftMargin: 10
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    horizontalAlignment: Text.AlignRight
+                    widget: "quickScanNames" + row.number
+                    color: Theme.dim
+                    Accessible.ignored: true
+                }
+                PressArea {
+                    anchors.fill: parent
+                    operation: "QuickScan.connect"
+                    argument: String(row.number)
+                    accessibleName: "Connect to " + address.text + (names.text !== "" ? ", " + names.text : "")
+                    radius: 10
+                }
             }
         }
     }
