@@ -343,13 +343,18 @@ def notice(app, amp):
     return start_amp()
 
 
+def scanned():
+    return sum(name == "1 device found" for _, name in appeared)
+
+
+def takes_focus(node, what):
+    node.queryComponent().grabFocus()
+    check(wait_for(lambda: "focused" in states(node)), what + " takes the focus")
+
+
 def reconnect(app):
     spoken = sum(name.startswith("Connected to") for _, name in appeared)
-    # The strip's choices go once the link is up, with the keyboard on one of them: the reader
-    # is told where it went.
-    connect = find(app, "push button", "Connect")
-    connect.queryComponent().grabFocus()
-    check(wait_for(lambda: "focused" in states(connect)), "the strip's Connect takes the focus")
+    takes_focus(find(app, "push button", "Connect"), "the strip's Connect")
     focused.clear()
     press(find(app, "push button", "Try now"))
     check(wait_for(lambda: sum(name.startswith("Connected to") for _, name in appeared) > spoken),
@@ -362,10 +367,10 @@ def reconnect(app):
 
 def scan_and_search(app):
     # Each changes its text once at its end, which a reader cannot see come.
+    scans = scanned()
     press(find(app, "push button", "Scan all"))
     check(wait_node(app, "dialog", "Every amplifier here") is not None, "Scan all opens its sheet")
-    check(wait_for(lambda: told(("1 device found",)), 30),
-          "the scan's end was spoken: %r" % appeared)
+    check(wait_for(lambda: scanned() > scans, 30), "the scan's end was spoken: %r" % appeared)
     check(find(app, "label", "Scanned 254 of 254 addresses") is not None,
           "the scan's count is read with what it counts")
     press(find(app, "push button", "Close Every amplifier here"))
@@ -378,6 +383,32 @@ def scan_and_search(app):
           "the search's end was spoken: %r" % appeared)
     check(sum(name == "Search finished: 1 found" for _, name in appeared) == 1,
           "the search's end was spoken once: %r" % appeared)
+
+
+def strip_scan(app):
+    for title in ("Search this network", "This phone"):
+        if wait_node(app, "dialog", title, 2) is not None:
+            press(find(app, "push button", "Close " + title))
+            check(wait_for(lambda: find(app, "dialog", title) is None), "Close closes " + title)
+    # The strip's Scan all turns itself off as it opens its sheet. The keyboard goes into the
+    # sheet; the strip it falls from on the way is not told as if it had the focus, nor is the
+    # sheet when Cancel turns off at the scan's end.
+    scans = scanned()
+    takes_focus(find(app, "push button", "Scan all"), "the strip's Scan all")
+    focused.clear()
+    press(find(app, "push button", "Scan all"))
+    check(wait_for(lambda: scanned() > scans, 30), "the scan's end was spoken: %r" % appeared)
+    time.sleep(0.3)
+    pump()
+    controls = [node for node in shown(find(app, "dialog", "Every amplifier here"))
+                if node.getRoleName() == "push button"]
+    check(any("focused" in states(node) for node in controls),
+          "the keyboard is on a control of the sheet once the scan has ended")
+    names = {node.name for node in controls}
+    check(focused != [] and all(role == "push button" and name in names for role, name in focused),
+          "only the sheet's controls are told as focused: %r" % focused)
+    press(find(app, "push button", "Close Every amplifier here"))
+    check(wait_for(lambda: find(app, "dialog", "Every amplifier here") is None), "Close closes it")
 
 
 pyatspi.Registry.registerEventListener(heard, "object:state-changed:showing")
@@ -395,6 +426,7 @@ try:
         amp = notice(app, amp)
         reconnect(app)
         scan_and_search(app)
+        strip_scan(app)
 finally:
     app_process.terminate()
     app_process.wait(10)

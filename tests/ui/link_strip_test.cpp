@@ -36,7 +36,7 @@ TEST_F(LinkStripTest, AnAmplifierStoppedIsShownLostAndStartedAgainIsShownConnect
   // Named in the unit names panel.
   open("127.0.41.1", {{"127.0.41.1紀錄名稱m1", "Living room"}});
   ASSERT_TRUE(stripShows(QStringLiteral("Connected to Living room at 127.0.41.1")));
-  QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(item("linkStrip"));
+  QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(item("linkStripNotice"));
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->role(), QAccessible::Notification);
   EXPECT_EQ(reader->text(QAccessible::Name), strip());

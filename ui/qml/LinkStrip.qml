@@ -22,14 +22,11 @@ Card {
     objectName: "linkStrip"
     implicitHeight: column.implicitHeight + 2 * 10
     edge: up ? Theme.accent : Theme.limit
-    // Read whenever the reader comes to it; spoken by itself when the link changes.
-    Accessible.role: Accessible.Notification
-    Accessible.name: text.text
     onKindToldChanged: {
         if (kindTold === "" || kindTold === "connecting" || kindTold === lastTold)
             return;
         lastTold = kindTold;
-        ScreenReader.announce(strip);
+        ScreenReader.announce(notice);
     }
 
     Column {
@@ -40,9 +37,16 @@ Card {
         anchors.margins: 10
         spacing: 8
 
+        // Read whenever the reader comes to it; spoken by itself when the link changes. The
+        // choices below are not in it: the keyboard falls back onto their loader as one turns
+        // itself off, and Qt Quick would tell a reader of the loader's first readable ancestor.
         Item {
+            id: notice
+            objectName: "linkStripNotice"
             width: parent.width
             height: Math.max(text.implicitHeight, tryNow.visible ? tryNow.height : 0)
+            Accessible.role: Accessible.Notification
+            Accessible.name: text.text
 
             WidgetText {
                 id: text
@@ -55,7 +59,7 @@ Card {
                 wrapMode: Text.Wrap
                 elide: Text.ElideNone
                 font.bold: true
-                // The strip itself is what is read.
+                // The notice is what is read.
                 Accessible.ignored: true
             }
             FlatButton {

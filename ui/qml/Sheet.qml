@@ -42,8 +42,6 @@ FocusScope {
     visible: w ? w.shown : false
     z: 10
     focus: true
-    Accessible.role: Accessible.Dialog
-    Accessible.name: title
     Component.onCompleted: {
         // A control that turned itself off as it opened the sheet has already lost the keyboard.
         const focused = Window.activeFocusItem;
@@ -109,12 +107,16 @@ FocusScope {
             onWheel: wheel => wheel.accepted = true
         }
     }
+    // The sheet as a reader sees it. Not the scope the keyboard falls back to when its control
+    // turns off, which Qt Quick would tell a reader of as if it had the focus.
     Card {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 10
         width: Math.min(parent.width - 20, Theme.maxContentWidth)
         height: Math.min(parent.height - 20, header.height + body.implicitHeight + 3 * Theme.margin)
+        Accessible.role: Accessible.Dialog
+        Accessible.name: sheet.title
 
         Item {
             id: header
