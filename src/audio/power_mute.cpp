@@ -16,8 +16,10 @@ void control_v1::POWER_BUTTON() {
 }
 
 void control_v1::POWER_BUTTON_CK() {
-  if (!answered(powerQuery, "POWER_BUTTON_CK", "Power not switched")) return;
-  const bool on = read_power.get() == "1";
+  if (!answered(powerQuery, "POWER_BUTTON_CK", "Power not switched") ||
+      !stillSelected(powerQuery, "POWER_BUTTON_CK", "Power not switched"))
+    return;
+  const bool on = answeredField(powerQuery, protocol::StatusField::Power, read_power) == "1";
   const std::string text =
       protocol::powerLine(machine.get(), std::to_string(Select_button_RX), !on);
   send(text);
@@ -37,8 +39,10 @@ void control_v1::Mute_control() {
 }
 
 void control_v1::Mute_control_CK() {
-  if (!answered(muteQuery, "Mute_control_CK", "Mute not switched")) return;
-  const bool muted = read_Mute.get() == "1";
+  if (!answered(muteQuery, "Mute_control_CK", "Mute not switched") ||
+      !stillSelected(muteQuery, "Mute_control_CK", "Mute not switched"))
+    return;
+  const bool muted = answeredField(muteQuery, protocol::StatusField::Mute, read_Mute) == "1";
   const std::string text =
       protocol::muteLine(machine.get(), std::to_string(Select_button_RX), !muted);
   send(text);
@@ -61,8 +65,10 @@ void control_v1::POWER_BUTTON_1() {
 }
 
 void control_v1::POWER_BUTTON_CK_1() {
-  if (!answered(unitRefreshQuery, "POWER_BUTTON_CK_1")) return;
-  const bool on = read_power.get() == "1";
+  if (!answered(unitRefreshQuery, "POWER_BUTTON_CK_1") ||
+      !stillSelected(unitRefreshQuery, "POWER_BUTTON_CK_1"))
+    return;
+  const bool on = answeredField(unitRefreshQuery, protocol::StatusField::Power, read_power) == "1";
   log(on ? "TT_TEST_ON" : "TT_TEST_OFF");
   setPowerDependentControls(on);
   POWER_BUTTON_Image.setPicture(on ? POWER_ON_1 : POWER_OFF_1);

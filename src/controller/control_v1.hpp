@@ -403,6 +403,12 @@ class control_v1 : public Component,
   // True once the device has answered `query`; otherwise logs that `decision` was dropped and,
   // for a decision the user pressed for, tells them what was `notDone` and who did not answer.
   bool answered(const ZoneQuery& query, const char* decision, const char* notDone = nullptr);
+  // The zone `query` asked is still the one selected; otherwise logs that `decision` was dropped
+  // and tells what was `notDone`, if anything.
+  bool stillSelected(const ZoneQuery& query, const char* decision, const char* notDone = nullptr);
+  // A field of the status as the answer to `query` left it in the cache, whatever came after.
+  std::string answeredField(const ZoneQuery& query, protocol::StatusField field,
+                            const Shared<std::string>& cached) const;
   // A unit of the device at `address` as the user named it, and where: "MASTER at 127.0.0.1".
   std::string deviceName(const std::string& address, int unit) const;
   // The address of the device the link goes to, else the one IP_CK names.

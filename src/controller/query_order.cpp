@@ -59,6 +59,19 @@ bool QueryOrder::answered(std::uint64_t id) const {
   return !dropped_.contains(id);
 }
 
+void QueryOrder::answeredWith(std::uint64_t id, std::string_view line) {
+  std::lock_guard lock(mutex_);
+  answers_.insert_or_assign(id, std::string(line));
+  if (answers_.size() > kAnswersKept) answers_.erase(answers_.begin());
+}
+
+std::optional<std::string> QueryOrder::answerTo(std::uint64_t id) const {
+  std::lock_guard lock(mutex_);
+  const auto found = answers_.find(id);
+  if (found == answers_.end()) return std::nullopt;
+  return found->second;
+}
+
 void QueryOrder::dropped(std::uint64_t id) {
   dropped_.insert(id);
   if (dropped_.size() > kDroppedKept) dropped_.erase(dropped_.begin());

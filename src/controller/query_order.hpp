@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -32,6 +33,11 @@ class QueryOrder {
   std::optional<std::uint64_t> answer(std::uint64_t link, double now, std::string_view zone);
   // Query `id` has had its answer.
   bool answered(std::uint64_t id) const;
+  // The reader: `line` is the answer to query `id`. The newest kAnswersKept are kept.
+  void answeredWith(std::uint64_t id, std::string_view line);
+  // The line that answered query `id`, while it is kept.
+  std::optional<std::string> answerTo(std::uint64_t id) const;
+  static constexpr std::size_t kAnswersKept = 16;
 
   // Queries given up or unsent are remembered this far back; an older one reads as answered,
   // long after anything waited for it.
@@ -50,6 +56,7 @@ class QueryOrder {
   // In the order they went out, so by number.
   std::deque<Waiting> waiting_;
   std::set<std::uint64_t> dropped_;
+  std::map<std::uint64_t, std::string> answers_;
   std::uint64_t last_ = 0;
 };
 

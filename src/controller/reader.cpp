@@ -25,6 +25,7 @@ void control_v1::readData(Link& current) {
               ? std::nullopt
               : queryOrder.answer(current.serial(), services_.host.clock().now(),
                                   protocol::statusLineZone(*line));
+      if (answering) queryOrder.answeredWith(*answering, *line);
       // A claimed status line answers a query the cache never asked.
       if (answering && statusClaim.pending() && statusClaim.takes(*line, *answering)) {
         services_.host.wake();

@@ -23,6 +23,8 @@ class ZoneQuery {
   }
   // Its answer has arrived; never before it was asked.
   bool answered() const { return id_ && order_.answered(*id_); }
+  // The status line that answered it, while the order keeps it.
+  std::optional<std::string> answer() const { return id_ ? order_.answerTo(*id_) : std::nullopt; }
   const std::string& text() const { return text_; }
 
  private:

@@ -163,10 +163,48 @@ TEST_P(KeypadLineTest, AnswersOnlyAQueryOfItsOwnZone) {
   EXPECT_EQ(c().read_power.get(), "1");
 }
 
+// The device answers at once, and the keypad's line for another zone comes after the answer,
+// before the check: the check decides on its own answer.
+TEST_P(KeypadLineTest, ALineAfterTheAnswerLeavesTheDecisionToTheAnswer) {
+  const KeypadLine& test = GetParam();
+  device().apply(std::string("<") + test.unit + std::to_string(test.zone) + "PR01");
+  device().apply(std::string("<") + test.unit + std::to_string(test.zone) + "MU01");
+  const std::string keypad = statusOf(test.unit, test.zone);
+  (c().*test.press)();
+  app.runFor(0.1);
+  ASSERT_TRUE(c().powerQuery.answered() || c().muteQuery.answered());
+  network.sendToClients(kDevice, keypad);
+  app.runFor(0.3);
+  // Zone 1 is off and not muted, whatever the keypad's zone is.
+  const bool power = test.press == &control_v1::POWER_BUTTON;
+  const bool own = test.unit == '1' && test.zone == 1;
+  EXPECT_EQ(lines().back(), power ? (own ? "<11PR00" : "<11PR01") : (own ? "<11MU00" : "<11MU01"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Audio, KeypadLineTest, ::testing::ValuesIn(kKeypadLines),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using PowerMuteTest = testing::AudioAppTest;
+
+// Another zone is selected between the press and its check: the answer is the state of a zone no
+// longer shown, and the line would go to the new one. Nothing is switched, and the user is told.
+TEST_F(PowerMuteTest, APressWhoseZoneChangesBeforeItsCheckSwitchesNothing) {
+  const std::pair<void (control_v1::*)(), const char*> presses[] = {
+      {&control_v1::POWER_BUTTON, "Power not switched: another zone was selected"},
+      {&control_v1::Mute_control, "Mute not switched: another zone was selected"}};
+  for (const auto& [press, told] : presses) {
+    SCOPED_TRACE(told);
+    app.told.clear();
+    c().b1_button();
+    app.runFor(0.7);
+    lines();
+    (c().*press)();
+    c().b2_button();
+    app.runFor(0.4);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"?11", "?12"}));
+    EXPECT_EQ(app.told, std::vector<std::string>{told});
+  }
+}
 
 TEST_F(PowerMuteTest, APressThatASlaveDoesNotAnswerNamesTheSlave) {
   store.write(std::string(kDevice) + "紀錄名稱s1", "Garden");
