@@ -20,8 +20,9 @@ class LiveRefresh : public Component {
  public:
   // The user's last action holds a refresh off for this long.
   static constexpr double kQuietAfterAction = 1.0;
-  // A refresh waits this long for its status line; none, and it is dropped.
-  static constexpr double kAnswerWait = 0.3;
+  // A refresh waits for its status line as long as the order of queries does; none, and it is
+  // dropped. A slow device's answer, late for every described check, is shown so.
+  static constexpr double kAnswerWait = QueryOrder::kGivenUp;
   // Delayed calls of the controller that decide on the answer to a query, or keep its slider
   // lock: no refresh while one is pending.
   static constexpr const char* kWaits[] = {

@@ -93,6 +93,20 @@ TEST_F(LiveRefreshTest, ASilentDeviceIsAskedAgainUntilItAnswers) {
   EXPECT_EQ(linkState(), "up");
 }
 
+// A slow device answers after every described check has given up on it (0.2 s to 0.3 s): the
+// refresh waits as long as the order of queries does, so its state still reaches the screen.
+TEST_F(LiveRefreshTest, ASlowDevicesAnswerIsShown) {
+  device().apply("<11VO20");
+  const std::string status = sim::AmpChain::statusLine('1', 1, device().zone('1', 1)) + "\r\n";
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Silent);
+  ASSERT_TRUE(app.until([this] { return !sent_.empty(); }, 2.5));
+  app.runFor(0.6);
+  network.sendToClients(kDevice, status);
+  app.runFor(0.1);
+  EXPECT_EQ(app.text("VO_CK_TEXT"), "20");
+  EXPECT_EQ(app.widget<Slider>("Slider1").value(), 20);
+}
+
 // A link the device ended is not written to every two seconds.
 TEST_F(LiveRefreshTest, ALostLinkIsNotAsked) {
   network.dropLinks(kDevice);
