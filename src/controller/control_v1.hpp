@@ -451,7 +451,9 @@ class control_v1 : public Component,
   // Which zone a slider's drag began on.
   DragZone drag_;
   // Zone queries on the current link and whether they were answered.
-  LinkWatch linkWatch_{statics.stateLock, link_.current, status_.statusLines};
+  // Status lines that answered a query so far, claimed or not.
+  Shared<std::uint64_t> answeredLines_{statics.stateLock};
+  LinkWatch linkWatch_{statics.stateLock, link_.current, answeredLines_};
   AutoReconnect reconnect_;
 };
 

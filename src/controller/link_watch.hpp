@@ -42,8 +42,8 @@ class LinkWatch {
   std::optional<LinkState> linkPart(double now) const;
   // The app time at which a query still waiting would make the link silent.
   std::optional<double> silentAt() const;
-  // Any thread: the status line that made the count `statusLines` is the first since the
-  // latest noted query, so it answers every query waiting and turns the link up.
+  // Any thread: the status line that made the count `statusLines` (of lines that answered a
+  // query) is the first since the latest noted query, so the link is up.
   bool answeredBy(std::uint64_t statusLines) const;
   // Any thread: the latest noted query has had no status line yet.
   bool waiting() const;

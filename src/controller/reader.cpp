@@ -27,16 +27,21 @@ void control_v1::readData(Link& current) {
                                   protocol::statusLineZone(*line));
       if (answering) queryOrder.answeredWith(*answering, *line);
       // A claimed status line answers a query the cache never asked.
-      if (answering && statusClaim.pending() && statusClaim.takes(*line, *answering)) {
-        services_.host.wake();
-      } else {
-        // Decisions and refreshes read the cache at their own time; a frame is needed only for
-        // the first answer to a query, which the link strip and any waiting query see.
-        const StatusTaken taken = status_.take(*line, [&] {
+      const bool claimed =
+          answering && statusClaim.pending() && statusClaim.takes(*line, *answering);
+      if (!claimed) {
+        status_.take(*line, [&] {
           const std::string logged = "readData_rx:" + *line;
           gathering ? debugLog.hold(logged) : debugLog.write(logged);
         });
-        if (taken.status && linkWatch_.answeredBy(taken.count)) services_.host.wake();
+      }
+      // Decisions and refreshes read the cache at their own time; a frame is needed only for a
+      // claimed line and the first answer to a query, which the link strip and any waiting query
+      // see. A line nobody asked for (a keypad's change) answers neither.
+      if (answering) {
+        std::uint64_t answers = 0;
+        answeredLines_.update([&answers](std::uint64_t& n) { answers = ++n; });
+        if (claimed || linkWatch_.answeredBy(answers)) services_.host.wake();
       }
     } catch (const std::exception&) {
       // A line that cannot be handled is skipped; the next one may be fine.

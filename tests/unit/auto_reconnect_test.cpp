@@ -130,6 +130,25 @@ TEST_F(AutoReconnectTest, NoAnswerNamesTheUnitThatWasAsked) {
   EXPECT_TRUE(stripShows("Connected to MASTER at " + std::string(kDevice), 1.5)) << strip();
 }
 
+// The master reports a keypad change unasked while the slave asked does not answer: the link is
+// still silent, and the strip still names the slave.
+TEST_F(AutoReconnectTest, ALineNobodyAskedForIsNoAnswer) {
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Amplifier);
+  load();
+  ASSERT_TRUE(stripShows("Connected to MASTER at " + std::string(kDevice), 1));
+  network.setDevice(kDevice, MemoryNetwork::Behaviour::Silent);
+  ASSERT_EQ(app.host.call("SLAVE1_machine"), Outcome{});
+  const std::string keypad =
+      sim::AmpChain::statusLine('1', 2, network.chain(kDevice).zone('1', 2)) + "\r\n";
+  for (int i = 0; i < 8; ++i) {
+    network.sendToClients(kDevice, keypad);
+    app.runFor(0.25);
+  }
+  EXPECT_EQ(strip(), "No answer from SLAVE 1 at " + std::string(kDevice));
+  EXPECT_EQ(state(), "silent");
+  EXPECT_EQ(c().readData_rx.get(), keypad.substr(0, keypad.size() - 2));
+}
+
 // A saved connection chosen while linked keeps the link and names its own address in IP_CK: the
 // strip and a press's notice go on naming the device the link goes to.
 TEST_F(AutoReconnectTest, ASavedConnectionThatKeepsTheLinkLeavesTheStripNamingTheLinkedDevice) {
