@@ -125,6 +125,8 @@ control_v1::control_v1(control_v1_statics& s, ControllerServices services, Widge
       lineGather_(
           storedSpan(services.store, settings::kLineGather, settings::kLineGatherDefault, 1000)),
       logHold_(storedSpan(services.store, settings::kLogHold, settings::kLogHoldDefault, 10000)),
+      statusLineZone_(
+          services.store.read(settings::kStatusLineZone, settings::kStatusLineZoneDefault) == "1"),
       drag_(services.store.read(settings::kDragEndsWithZone, settings::kDragEndsWithZoneDefault) ==
             "1") {
   for (const auto& [name, method] : kOperations)

@@ -436,6 +436,8 @@ class control_v1 : public Component,
   const std::chrono::milliseconds lineGather_;
   // While gathering: how long the reader may hold its debug-log lines before writing them out.
   const std::chrono::milliseconds logHold_;
+  // Whether a status line's unit and zone digits choose the query it answers.
+  const bool statusLineZone_;
   // The zone and unit-wide requests as the last linked frame left them: one raised since then
   // is due a frame, whatever its value.
   int zoneRequestSeen_ = 0;

@@ -23,8 +23,9 @@ void control_v1::readData(Link& current) {
       const std::optional<std::uint64_t> answering =
           protocol::cutStatusLine(*line).empty()
               ? std::nullopt
-              : queryOrder.answer(current.serial(), services_.host.clock().now(),
-                                  protocol::statusLineZone(*line));
+              : queryOrder.answer(
+                    current.serial(), services_.host.clock().now(),
+                    statusLineZone_ ? protocol::statusLineZone(*line) : std::string_view{});
       if (answering) queryOrder.answeredWith(*answering, *line);
       // A claimed status line answers a query the cache never asked.
       const bool claimed =

@@ -51,6 +51,12 @@ inline constexpr const char* kLiveRefreshDefault = "2";
 inline constexpr const char* kDragEndsWithZone = "drag_ends_with_zone";
 inline constexpr const char* kDragEndsWithZoneDefault = "1";
 
+// "1": a status line's positions 2 and 3 name the unit and zone it describes, as amp-sim's do,
+// so it answers only a query for that zone and a change reported unasked answers none; "0": a
+// status line names no zone and answers the oldest query waiting, whatever the device puts there.
+inline constexpr const char* kStatusLineZone = "status_line_zone";
+inline constexpr const char* kStatusLineZoneDefault = "0";
+
 // Milliseconds the reader may wait before a read while status lines stream in that nothing
 // waits for, so it takes them in one wake; "0" reads each line as it comes.
 inline constexpr const char* kLineGather = "line_gather_ms";

@@ -53,8 +53,7 @@ struct Row {
   Linked linked;
   // A status line reaches the status cache.
   bool status;
-  // Status lines of the pressed zone keep coming, so a power press finds one after its query and
-  // acts on it. A flood of another zone's lines answers nothing.
+  // Status lines keep coming, so a power press finds one after its query and acts on it.
   bool answersPower;
   const testing::HostileKind& device() const { return testing::hostileKind(name); }
   // Runs in a network namespace of its own, where packet rules touch nothing else.
@@ -71,8 +70,7 @@ const std::vector<Row> kRows = {
     {"EndlessLine", Linked::Yes, false, false},
     {"OneByteASecond", Linked::Yes, false, false},
     {"StatusLineOf10000Characters", Linked::Yes, true, false},
-    // Its lines are zone 1's; the press asks zone 3.
-    {"Flood", Linked::Yes, true, false},
+    {"Flood", Linked::Yes, true, true},
     {"Silent", Linked::Yes, false, false},
     {"Refused", Linked::No, false, false},
     {"AcceptQueueFull", Linked::No, false, false},

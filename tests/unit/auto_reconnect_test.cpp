@@ -133,6 +133,7 @@ TEST_F(AutoReconnectTest, NoAnswerNamesTheUnitThatWasAsked) {
 // The master reports a keypad change unasked while the slave asked does not answer: the link is
 // still silent, and the strip still names the slave.
 TEST_F(AutoReconnectTest, ALineNobodyAskedForIsNoAnswer) {
+  store.write("status_line_zone", "1");
   network.setDevice(kDevice, MemoryNetwork::Behaviour::Amplifier);
   load();
   ASSERT_TRUE(stripShows("Connected to MASTER at " + std::string(kDevice), 1));

@@ -145,8 +145,15 @@ const KeypadLine kKeypadLines[] = {
     {"MuteItsOwnZone", &control_v1::Mute_control, '1', 1, {"?11", "<11MU00"}},
 };
 
+// A chain whose status lines name their zone.
 class KeypadLineTest : public testing::AudioAppTest,
-                       public ::testing::WithParamInterface<KeypadLine> {};
+                       public ::testing::WithParamInterface<KeypadLine> {
+ protected:
+  void SetUp() override {
+    store.write("status_line_zone", "1");
+    AudioAppTest::SetUp();
+  }
+};
 
 TEST_P(KeypadLineTest, AnswersOnlyAQueryOfItsOwnZone) {
   const KeypadLine& test = GetParam();
