@@ -13,10 +13,13 @@ class AudioAppTest : public MemoryAppTest {
     // The controls as described: a lost link is not tried again.
     store.write("auto_reconnect", "0");
     withDevice();
+    beforeLoad();
     load();
     app.runFor(0.9);
     wire();
   }
+  // The model device as the app finds it at start.
+  virtual void beforeLoad() {}
   sim::AmpChain& device() { return network.chain(kDevice); }
   Slider& slider(const std::string& name) { return app.widget<Slider>(name); }
   // The status line the model device would send for zone `zone` of unit `unit`.

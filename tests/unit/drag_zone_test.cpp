@@ -26,14 +26,9 @@ const DragCase kSliders[] = {
 // Zones 1 and 2 on, so their sliders take moves; zone 1's status shown.
 class TwoZonesOnTest : public testing::AudioAppTest {
  protected:
-  void SetUp() override {
-    store.write("auto_reconnect", "0");
-    withDevice();
+  void beforeLoad() override {
     device().apply("<11PR01");
     device().apply("<12PR01");
-    load();
-    app.runFor(0.9);
-    wire();
   }
   void press() {
     app.host.input().pointerDown = true;

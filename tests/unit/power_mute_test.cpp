@@ -52,13 +52,12 @@ void PrintTo(Device device, std::ostream* os) {
 class UnansweredTest : public testing::AudioAppTest,
                        public ::testing::WithParamInterface<std::tuple<Decision, Device>> {
  protected:
-  void SetUp() override {
-    withDevice();
+  void beforeLoad() override {
     device().apply("<11PR01");
     device().apply("<11MU01");
-    load();
-    app.runFor(0.9);
-    wire();
+  }
+  void SetUp() override {
+    AudioAppTest::SetUp();
     app.log.take();  // the unit refresh after scene start has logged TT_TEST_ON
   }
 };
