@@ -13,7 +13,9 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 export ZONE_REMOTE_LOOPBACK_ONLY=1
 
-scripts/deps.sh clang-format || exit 1
+# The X server and the accessibility bus too: without them the keys sent through X and the
+# screen-reader stage skip.
+scripts/deps.sh clang-format xvfb xauth dbus-daemon at-spi2-core python3-pyatspi || exit 1
 
 build_suite() {
   cmake --preset "$1" && cmake --build --preset "$1"
