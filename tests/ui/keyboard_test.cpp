@@ -151,6 +151,41 @@ TEST_F(KeyboardTest, EscapeOnALandscapePageGoesBackAsBackDoes) {
   }
 }
 
+// A landscape page taller than its window scrolls by the keys that scroll, while the keyboard
+// stays on Back, its only control.
+TEST_F(KeyboardTest, ALandscapePageScrollsByKeysWithTheKeyboardOnBack) {
+  open("127.0.43.62");
+  ASSERT_TRUE(waitFor([&] { return onMainScreen(); }));
+  control(QStringLiteral("手機翻轉.手機側翻"))->forceActiveFocus(Qt::TabFocusReason);
+  QTest::keyClick(window_, Qt::Key_Space);
+  ASSERT_TRUE(waitFor([&] { return app_->host().sceneIndex() == kOverviewSceneIndex; }));
+  window_->resize(640, 200);
+  ASSERT_TRUE(waitFor([&] { return find(window_->contentItem(), "landscapeScroll"); }));
+  QQuickItem* scroll = item("landscapeScroll");
+  QQuickItem* back = control(QStringLiteral("手機翻轉.手機正向"));
+  ASSERT_TRUE(waitFor([&] {
+    return window_->activeFocusItem() == back &&
+           scroll->property("contentHeight").toReal() > 2 * scroll->height();
+  }));
+  const qreal bottom = scroll->property("contentHeight").toReal() - scroll->height();
+  const auto at = [&] { return scroll->property("contentY").toReal(); };
+  const std::pair<Qt::Key, qreal> steps[] = {
+      {Qt::Key_Down, 40},
+      {Qt::Key_PageDown, 40 + scroll->height() - 40},
+      {Qt::Key_Up, scroll->height() - 40},
+      {Qt::Key_End, bottom},
+      {Qt::Key_Down, bottom},
+      {Qt::Key_PageUp, bottom - scroll->height() + 40},
+      {Qt::Key_Home, 0},
+      {Qt::Key_Up, 0},
+  };
+  for (const auto& [key, expected] : steps) {
+    QTest::keyClick(window_, key);
+    EXPECT_DOUBLE_EQ(at(), expected) << QKeySequence(key).toString().toStdString();
+    EXPECT_EQ(window_->activeFocusItem(), back);
+  }
+}
+
 // The strip's choices are made only while no link is up: Connect goes with the keyboard on it
 // once the link it made is up, and the keyboard moves on to the first control below the strip.
 TEST_F(KeyboardTest, ConnectInTheStripPassesTheKeyboardOnOnceTheStripChanges) {

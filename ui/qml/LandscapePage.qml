@@ -15,6 +15,35 @@ Item {
     // The keyboard starts on the way back, and Escape takes it as a sheet's closes the sheet.
     Component.onCompleted: back.control.forceActiveFocus(Qt.OtherFocusReason)
     Keys.onEscapePressed: back.control.press()
+    // The page has no control that scrolls, so the keys that scroll reach it from any of them.
+    Keys.onPressed: event => {
+        const line = 40;
+        let to;
+        switch (event.key) {
+        case Qt.Key_Down:
+            to = scroll.contentY + line;
+            break;
+        case Qt.Key_Up:
+            to = scroll.contentY - line;
+            break;
+        case Qt.Key_PageDown:
+            to = scroll.contentY + scroll.height - line;
+            break;
+        case Qt.Key_PageUp:
+            to = scroll.contentY - scroll.height + line;
+            break;
+        case Qt.Key_Home:
+            to = 0;
+            break;
+        case Qt.Key_End:
+            to = scroll.contentHeight;
+            break;
+        default:
+            return;
+        }
+        scroll.contentY = Math.max(0, Math.min(scroll.contentHeight - scroll.height, to));
+        event.accepted = true;
+    }
 
     Item {
         id: header
@@ -74,6 +103,7 @@ Item {
     }
     ScrollArea {
         id: scroll
+        objectName: "landscapeScroll"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: header.bottom

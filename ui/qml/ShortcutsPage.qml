@@ -7,7 +7,7 @@ LandscapePage {
     showsTilt: true
     contentHeight: rows.implicitHeight
 
-    readonly property var rows: [["Tilt right", "Ctrl+Right (hold)", "Overview"], ["Tilt left", "Ctrl+Left (hold)", "This page"], ["Tilt left on a landscape page", "Ctrl+Left (hold)", "Back to the main screen"], ["Swipe left or right over the zones", "Left, Right", "The next or the previous zone"], ["Long press on a zone", "", "Rename the zones"]]
+    readonly property var rows: [["Tilt right", "Ctrl+Right (hold)", "Overview"], ["Tilt left", "Ctrl+Left (hold)", "This page"], ["Tilt left on a landscape page", "Ctrl+Left (hold), Escape", "Back to the main screen"], ["Drag a landscape page", "Up, Down, Page Up/Down", "Scroll it"], ["Swipe left or right over the zones", "Left, Right", "The next or the previous zone"], ["Long press on a zone", "", "Rename the zones"]]
 
     Column {
         id: rows
