@@ -11,12 +11,13 @@
 
 namespace zr {
 
-// The device answers zone queries in the order they went out, and its status lines name the
-// unit and zone they describe: a status line on a link answers the oldest query still waiting on
-// that link for the zone it names. A line for a zone nobody asked (a change made at the
-// amplifier, reported unasked) answers nothing; a line that names no zone answers the oldest
-// query waiting. A query that has waited kGivenUp (a slave that is not there, a line the device
-// dropped) is given up, so it takes no later query's answer. Any thread.
+// The device answers zone queries in the order they went out: a status line on a link answers
+// the oldest query still waiting on that link. Where the reader is told the unit and zone a line
+// describes (a chain that names them, "status_line_zone"), it answers the oldest waiting for that
+// zone, and a line for a zone nobody asked (a change made at the amplifier, reported unasked)
+// answers nothing; a line that names no zone answers the oldest query waiting. A query that has
+// waited kGivenUp (a slave that is not there, a line the device dropped) is given up, so it takes
+// no later query's answer. Any thread.
 class QueryOrder {
  public:
   static constexpr double kGivenUp = 1.0;
