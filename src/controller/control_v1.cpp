@@ -150,8 +150,7 @@ void control_v1::send(const std::string& text) {
   std::uint64_t query = 0;
   if (text.starts_with('?')) {
     const double now = services_.host.clock().now();
-    linkWatch_.querySent(now,
-                         text.size() > 1 && text[1] >= '1' && text[1] <= '3' ? text[1] - '0' : 1);
+    linkWatch_.querySent(now, protocol::askedUnit(text));
     const std::shared_ptr<Link> link = link_.current.get();
     query = queryOrder.sent(link ? link->serial() : 0, now, protocol::askedZone(text));
   }

@@ -19,17 +19,11 @@ bool control_v1::answered(const ZoneQuery& query, const char* decision, const ch
   log(std::string(decision) + ": no answer to " + query.text() + " yet; nothing done");
   if (notDone) {
     // "?21": the unit asked is the one that did not answer.
-    const std::string& text = query.text();
-    const int unit = text.size() > 1 && text[1] >= '1' && text[1] <= '3' ? text[1] - '0' : 1;
     services_.host.tell(std::string(notDone) + ": no answer from " +
-                        deviceName(linkedAddress(), unit));
+                        deviceName(linkedAddress(), protocol::askedUnit(query.text())));
   }
   return false;
 }
-
-}  // namespace zr
-
-namespace zr {
 
 bool control_v1::stillSelected(const ZoneQuery& query, const char* decision, const char* notDone) {
   if (protocol::askedZone(query.text()) == protocol::askedZone(selectedZoneQuery())) return true;

@@ -45,6 +45,10 @@ std::string_view askedZone(std::string_view query) {
   return query.substr(0, query.find_first_of("\n\r"));
 }
 
+int askedUnit(std::string_view line) {
+  return line.size() > 1 && line[1] >= '1' && line[1] <= '3' ? line[1] - '0' : 1;
+}
+
 std::string zoneQuery(std::string_view unit, std::string_view zone) {
   std::string line;
   line.reserve(1 + unit.size() + zone.size() + kLineEnd.size());

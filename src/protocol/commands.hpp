@@ -21,6 +21,8 @@ std::string zoneQuery(std::string_view unit, std::string_view zone);
 // The unit and zone a zone query asks for, as it names them ("13" of "?13\n\r"); empty for a
 // line that is no zone query.
 std::string_view askedZone(std::string_view query);
+// The unit a line addresses by its second character ('1' to '3'); 1 for any other line.
+int askedUnit(std::string_view line);
 std::string powerLine(std::string_view unit, std::string_view zone, bool on);
 std::string muteLine(std::string_view unit, std::string_view zone, bool muted);
 std::string volumeLine(std::string_view unit, std::string_view zone, std::string_view level);

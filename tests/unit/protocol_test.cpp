@@ -238,6 +238,9 @@ TEST(StatusLineZone, ALineNamesTheUnitAndZoneItDescribesAndAQueryTheOneItAsks) {
   const std::pair<std::string_view, std::string_view> queries[] = {
       {"?13\n\r", "13"}, {"?111\n\r", "111"}, {"?21", "21"}, {"<13PR01\n\r", ""}};
   for (const auto& [query, zone] : queries) EXPECT_EQ(askedZone(query), zone) << query;
+  const std::pair<std::string_view, int> units[] = {
+      {"?21\n\r", 2}, {"?3", 3}, {"<23PR01", 2}, {"?41", 1}, {"?01", 1}, {"?", 1}, {"", 1}};
+  for (const auto& [line, unit] : units) EXPECT_EQ(askedUnit(line), unit) << line;
 }
 
 TEST(FieldText, HoldsAtMostTwoCharacters) {
