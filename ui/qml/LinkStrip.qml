@@ -1,4 +1,5 @@
 import QtQuick
+import "items.js" as Items
 import ZoneRemote
 
 // What the link to the amplifier is doing, always at the top of the main screen: connected,
@@ -79,20 +80,13 @@ Card {
             id: choiceLoader
             readonly property bool wanted: strip.choices ? strip.choices.shown : false
 
-            function holds(item: Item): bool {
-                for (let up = item; up; up = up.parent)
-                    if (up === choiceLoader)
-                        return true;
-                return false;
-            }
-
             width: parent.width
             active: false
             visible: active
             Component.onCompleted: active = wanted
             onWantedChanged: {
                 let next = activeFocus ? strip.Window.activeFocusItem : null;
-                for (let tries = 0; next && holds(next) && tries < 50; ++tries)
+                for (let tries = 0; next && Items.inside(next, choiceLoader) && tries < 50; ++tries)
                     next = next.nextItemInFocusChain(true);
                 if (next)
                     next.forceActiveFocus(Qt.TabFocusReason);

@@ -1,4 +1,5 @@
 import QtQuick
+import "items.js" as Items
 import ZoneRemote
 
 // The main screen: the selected unit and zone, their controls, and the link to the amplifier.
@@ -50,10 +51,7 @@ Item {
         return control.objectName !== "" || !control.parent ? control.objectName : control.parent.objectName;
     }
     function holds(item: Item): bool {
-        for (let up = item; up; up = up.parent)
-            if (up === screen)
-                return true;
-        return false;
+        return Items.inside(item, screen);
     }
     // Gives the keyboard back to the control it was on when the screen was last left.
     function keyboardTo(item: Item): bool {

@@ -1,4 +1,5 @@
 import QtQuick
+import "items.js" as Items
 
 // A vertical scroll over content taller than the window, which brings the control the keyboard
 // is on into view.
@@ -8,10 +9,7 @@ Flickable {
     readonly property int room: 24
 
     function holds(item: Item): bool {
-        for (let up = item; up; up = up.parent)
-            if (up === contentItem)
-                return true;
-        return false;
+        return Items.inside(item, contentItem);
     }
     function reveal(item: Item) {
         if (!item || !holds(item))

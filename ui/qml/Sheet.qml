@@ -1,4 +1,5 @@
 import QtQuick
+import "items.js" as Items
 import ZoneRemote
 
 // A panel widget of the core as a modal sheet over the screen; it shows while the panel is shown.
@@ -17,10 +18,7 @@ FocusScope {
     property bool hadOpener: false
 
     function holds(item: Item): bool {
-        for (let up = item; up; up = up.parent)
-            if (up === sheet)
-                return true;
-        return false;
+        return Items.inside(item, sheet);
     }
     // The next control inside the sheet after `from`, going round.
     function nextAfter(from: Item, forward: bool): Item {
